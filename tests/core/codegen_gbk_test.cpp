@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codegen/gbk.h"
+
+namespace pinloom::codegen {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(ToGbk, EncodesTheCodePage) {
+  const struct {
+    std::string utf8;
+    std::string gbk;
+  } cases[] = {
+      {"", ""},
+      {"ld p0,#00000000b\r\n", "ld p0,#00000000b\r\n"},
+      {"a\0b"s, "a\0b"s},
+      {"中", "\xD6\xD0"},
+      {"（版本号）：", "\xA3\xA8\xB0\xE6\xB1\xBE\xBA\xC5\xA3\xA9\xA3\xBA"},
+      {"输入[↑]", "\xCA\xE4\xC8\xEB[\xA1\xFC]"},
+      {"€", "\x80"},  // code page 936, not plain GBK without the euro
+      {"é", "\xA8\xA6"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ToGbk(c.utf8), c.gbk) << c.utf8;
+  }
+}
+
+TEST(ToGbk, CharacterWithoutGbkFormBecomesQuestionMark) {
+  EXPECT_EQ(ToGbk("A😀B"), "A?B");
+  EXPECT_EQ(ToGbk("ÀßกA"), "???A");
+  EXPECT_EQ(ToGbk("\u0080"), "?");
+}
+
+TEST(ToGbk, MalformedUtf8BecomesQuestionMarksAndNeverThrows) {
+  const struct {
+    std::string utf8;
+    std::string gbk;
+  } cases[] = {
+      {"\x80", "?"},  // lone continuation byte
+      {"\xE4\xB8"
+       "A",
+       "?A"},                                 // truncated sequence, then a letter
+      {"A\xE4\xB8", "A?"},                    // truncated at the end
+      {"\xC0\xAF", "??"},                     // overlong slash
+      {"\xED\xA0\x80", "???"},                // encoded surrogate
+      {"\xF4\x90\x80\x80", "????"},           // above U+10FFFF
+      {"\xFF\xFE", "??"},                     // bytes no UTF-8 text has
+      {"\xE4\xB8\xE4\xB8\xAD", "?\xD6\xD0"},  // a broken character before a whole one
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ToGbk(c.utf8), c.gbk);
+  }
+}
+
+TEST(IsGbkCharacter, TellsWhichCodePointsHaveAnEncoding) {
+  for (char32_t c : {U'\0', U'A', U'~', U'中', U'€', U'é', U'ω', U'〇', U'（', U'↑'}) {
+    EXPECT_TRUE(IsGbkCharacter(c)) << static_cast<unsigned>(c);
+  }
+  for (char32_t c : {U'À', U'ß', U'😀', char32_t{0x80}, char32_t{0xD800}, char32_t{0x110000},
+                     char32_t{0xFFFFFFFF}}) {
+    EXPECT_FALSE(IsGbkCharacter(c)) << static_cast<unsigned>(c);
+  }
+}
+
+}  // namespace
+}  // namespace pinloom::codegen
