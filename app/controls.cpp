@@ -1,0 +1,225 @@
+#include "app/controls.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QStyledItemDelegate>
+#include <QTextOption>
+#include <algorithm>
+
+namespace pinloom::app {
+
+namespace {
+
+constexpr int kListItemHeight = 13;
+
+class ListItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(kListItemHeight);
+    return size;
+  }
+};
+
+QString FromStd(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+char32_t TypedCharacter(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers();
+  const bool ctrl = mods.testFlag(Qt::ControlModifier) && !mods.testFlag(Qt::AltModifier);
+  const int key = event.key();
+  switch (key) {
+    case Qt::Key_Backspace:
+      return ctrl ? 127 : 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return ctrl ? 10 : 13;
+    case Qt::Key_Escape:
+      return 27;
+    default:
+      break;
+  }
+  if (ctrl && key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char32_t>(key - Qt::Key_A + 1);
+  const QList<uint> ucs4 = event.text().toUcs4();
+  if (ucs4.isEmpty()) return 0;
+  const char32_t ch = ucs4.front();
+  // Delete, arrows and the like carry a control character in some platforms' key text but type
+  // nothing.
+  if (ch < 0x20 || ch == 0x7f) return 0;
+  return ch;
+}
+
+// ---- Edit ----
+
+Edit::Edit(EventGuard& guard, QWidget* parent, const char* objectName)
+    : QLineEdit(parent), guard_(guard) {
+  setObjectName(QString::fromLatin1(objectName));
+  // Characters composed by an input method would bypass the key filter.
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  QLineEdit::setMaxLength(limit_);
+  connect(this, &QLineEdit::textEdited, this, &Edit::UserEdited);
+}
+
+void Edit::SetText(const std::string& text) {
+  const QString newText = FromStd(text);
+  if (newText == this->text()) return;
+  QLineEdit::setMaxLength(std::max<int>(limit_, static_cast<int>(newText.size())));
+  setText(newText);
+  if (onChange) onChange();
+}
+
+void Edit::SetMaxLength(int length) {
+  limit_ = length;
+  FitMaxLength();
+}
+
+void Edit::FitMaxLength() {
+  QLineEdit::setMaxLength(std::max<int>(limit_, static_cast<int>(text().size())));
+}
+
+void Edit::UserEdited() {
+  guard_.Run([this] {
+    FitMaxLength();
+    if (onChange) onChange();
+  });
+}
+
+void Edit::keyPressEvent(QKeyEvent* event) {
+  const char32_t ch = TypedCharacter(*event);
+  if (ch != 0 && onKeyPress) {
+    bool keep = false;
+    guard_.Run([&] { keep = onKeyPress(ch); });
+    if (!keep) {
+      event->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void Edit::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && onClick) guard_.Run([this] { onClick(); });
+}
+
+// ---- DropDown ----
+
+DropDown::DropDown(EventGuard& guard, QWidget* parent, const char* objectName,
+                   std::span<const std::string_view> items)
+    : QComboBox(parent), guard_(guard) {
+  setObjectName(QString::fromLatin1(objectName));
+  setEditable(false);
+  setItemDelegate(new ListItemDelegate(this));
+  for (std::string_view item : items) addItem(FromStd(item));
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
+    if (settingFromCode_ || !onChange) return;
+    guard_.Run([this] { onChange(); });
+  });
+}
+
+void DropDown::SetItemIndex(int index) {
+  settingFromCode_ = true;
+  setCurrentIndex(index);
+  settingFromCode_ = false;
+}
+
+// ---- RadioGroup ----
+
+RadioGroup::RadioGroup(EventGuard& guard, QWidget* parent, const char* objectName,
+                       std::string_view title, std::span<const std::string_view> items,
+                       int itemIndex)
+    : QGroupBox(FromStd(title), parent), guard_(guard) {
+  setObjectName(QString::fromLatin1(objectName));
+  setAccessibleName(FromStd(title));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(FromStd(items[i]), this);
+    button->setObjectName(objectName + QStringLiteral("_%1").arg(i));
+    button->setAccessibleName(FromStd(title) + QLatin1Char(' ') + FromStd(items[i]));
+    buttons_.push_back(button);
+    connect(button, &QRadioButton::toggled, this, [this](bool checked) {
+      if (!checked || settingFromCode_ || !onClick) return;
+      guard_.Run([this] { onClick(); });
+    });
+  }
+  SetItemIndex(itemIndex);
+}
+
+int RadioGroup::ItemIndex() const {
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    if (buttons_[i]->isChecked()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void RadioGroup::SetItemIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(buttons_.size())) return;
+  settingFromCode_ = true;
+  buttons_[static_cast<std::size_t>(index)]->setChecked(true);
+  settingFromCode_ = false;
+}
+
+void RadioGroup::Arrange() {
+  // The items share the space below the caption evenly, one column, as classic radio groups do.
+  constexpr int kTextHeight = 13;
+  const int count = static_cast<int>(buttons_.size());
+  if (count == 0) return;
+  const int space = height() - kTextHeight - 5;
+  const int buttonHeight = space / count;
+  const int top = kTextHeight + 1 + (space % count) / 2;
+  for (int i = 0; i < count; ++i) {
+    buttons_[static_cast<std::size_t>(i)]->setGeometry(4, top + i * buttonHeight, width() - 10,
+                                                       buttonHeight);
+  }
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  Arrange();
+}
+
+// ---- Memo ----
+
+Memo::Memo(QWidget* parent, const char* objectName) : QTextEdit(parent) {
+  setObjectName(QString::fromLatin1(objectName));
+  setReadOnly(true);
+  setAcceptRichText(false);
+  setTabChangesFocus(true);
+  setLineWrapMode(QTextEdit::WidgetWidth);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Show();
+}
+
+void Memo::Clear() {
+  text_.clear();
+  Show();
+}
+
+void Memo::SetText(const std::string& text) {
+  text_ = text;
+  Show();
+}
+
+void Memo::SetCentred(bool centred) {
+  centred_ = centred;
+  Show();
+}
+
+void Memo::Show() {
+  QTextOption option;
+  option.setAlignment(centred_ ? Qt::AlignHCenter : Qt::AlignLeft);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  document()->setDefaultTextOption(option);
+  QString display = FromStd(text_);
+  display.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  setPlainText(display);
+}
+
+}  // namespace pinloom::app

@@ -1,0 +1,109 @@
+// The control layer: small widgets that keep the event rules the window's handlers rely on.
+//  - Edit: a change of its text runs onChange, whether typed, pasted or set from code; typed
+//    characters pass onKeyPress, which can discard them.
+//  - DropDown: a selection by the user runs onChange; setting it from code runs nothing.
+//  - RadioGroup: one tab stop; arrows and the mouse select; onClick runs only on a new selection.
+//  - Memo: read-only, keeps its exact text (CR LF line ends) itself.
+#pragma once
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/event_guard.h"
+
+namespace pinloom::app {
+
+class Edit : public QLineEdit {
+ public:
+  Edit(EventGuard& guard, QWidget* parent, const char* objectName);
+
+  std::function<void()> onChange;
+  std::function<bool(char32_t)> onKeyPress;  // return false to discard the typed character
+  std::function<void()> onClick;
+
+  std::string Text() const { return text().toStdString(); }
+  // Replaces the text; when it really changes, onChange runs before this returns and an error it
+  // raises propagates to the caller.
+  void SetText(const std::string& text);
+  // Limits what the user types or pastes; text set from code is kept whole.
+  void SetMaxLength(int length);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void UserEdited();
+  void FitMaxLength();
+
+  EventGuard& guard_;
+  int limit_ = 32767;
+};
+
+class DropDown : public QComboBox {
+ public:
+  DropDown(EventGuard& guard, QWidget* parent, const char* objectName,
+           std::span<const std::string_view> items);
+
+  std::function<void()> onChange;
+
+  int ItemIndex() const { return currentIndex(); }
+  void SetItemIndex(int index);  // runs nothing
+
+ private:
+  EventGuard& guard_;
+  bool settingFromCode_ = false;
+};
+
+class RadioGroup : public QGroupBox {
+ public:
+  RadioGroup(EventGuard& guard, QWidget* parent, const char* objectName, std::string_view title,
+             std::span<const std::string_view> items, int itemIndex);
+
+  std::function<void()> onClick;
+
+  int ItemIndex() const;
+  void SetItemIndex(int index);  // runs nothing
+  const std::vector<QRadioButton*>& Buttons() const { return buttons_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Arrange();
+
+  EventGuard& guard_;
+  std::vector<QRadioButton*> buttons_;
+  bool settingFromCode_ = false;
+};
+
+class Memo : public QTextEdit {
+ public:
+  Memo(QWidget* parent, const char* objectName);
+
+  const std::string& Text() const { return text_; }
+  void Clear();
+  void SetText(const std::string& text);
+  void SetCentred(bool centred);
+  bool Centred() const { return centred_; }
+
+ private:
+  void Show();
+
+  std::string text_;
+  bool centred_ = false;
+};
+
+// The character a key press types, as the window's filters see it: control characters for
+// Ctrl+letter, Backspace, Enter and Escape; none for keys that type nothing.
+char32_t TypedCharacter(const QKeyEvent& event);
+
+}  // namespace pinloom::app

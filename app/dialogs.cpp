@@ -1,0 +1,51 @@
+#include "app/dialogs.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace pinloom::app {
+
+QString ErrorBoxText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+  return message;
+}
+
+QString ApplicationTitle() {
+  const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  if (name.isEmpty()) return name;
+  return name.left(1) + name.mid(1).toLower();
+}
+
+void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+void QtDialogs::ShowError(QWidget* parent, const QString& message) {
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message),
+                  QMessageBox::Ok, parent);
+  box.exec();
+}
+
+std::optional<QString> QtDialogs::AskSaveFileName(QWidget* parent, const QString& proposed) {
+  QFileDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("SaveDialog1"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The label is shown as it stands; the pattern in ASCII brackets lists every file.
+  dialog.setNameFilter(QString::fromUtf8(kAllFilesFilter) + QStringLiteral(" (*)"));
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  dialog.setSizeGripEnabled(true);
+  const QFileInfo info(proposed);
+  if (info.isAbsolute()) dialog.setDirectory(info.absolutePath());
+  dialog.selectFile(info.isAbsolute() ? info.fileName() : proposed);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return files.front();
+}
+
+}  // namespace pinloom::app

@@ -1,0 +1,40 @@
+// The modal windows the main window opens: message box, error box, save dialog.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace pinloom::app {
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // Modal message box with an OK button only.
+  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // Error box: stop icon, OK, the message as ErrorBoxText makes it.
+  virtual void ShowError(QWidget* parent, const QString& message) = 0;
+  // The save dialog with the proposed name; the chosen full path, or none when cancelled.
+  virtual std::optional<QString> AskSaveFileName(QWidget* parent, const QString& proposed) = 0;
+};
+
+// The real dialogs.
+class QtDialogs : public Dialogs {
+ public:
+  void ShowMessage(QWidget* parent, const QString& text) override;
+  void ShowError(QWidget* parent, const QString& message) override;
+  std::optional<QString> AskSaveFileName(QWidget* parent, const QString& proposed) override;
+};
+
+// The error box's text: a full stop is appended when the last character sorts after '.'.
+QString ErrorBoxText(const QString& message);
+
+// The executable's file name without folder and extension, the first character as it is and
+// the rest in lower case: the title of every message and error box.
+QString ApplicationTitle();
+
+// The save dialog's one file type.
+inline constexpr const char* kAllFilesFilter = "所有文件（*.*）";
+
+}  // namespace pinloom::app

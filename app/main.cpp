@@ -1,0 +1,20 @@
+#include <QApplication>
+#include <exception>
+
+#include "app/dialogs.h"
+#include "app/form9454.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  pinloom::app::QtDialogs dialogs;
+  try {
+    pinloom::app::TForm9454 form(dialogs);
+    form.show();
+    application.exec();
+  } catch (const std::exception& error) {
+    dialogs.ShowError(nullptr, QString::fromUtf8(error.what()));
+  } catch (...) {
+    dialogs.ShowError(nullptr, QString());
+  }
+  return 0;
+}

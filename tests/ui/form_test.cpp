@@ -1,0 +1,497 @@
+// The main window driven through its real widgets, with the dialogs answered by a recorder.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLocale>
+#include <QtTest>
+
+#include "app/form9454.h"
+#include "codegen/gbk.h"
+#include "recording_dialogs.h"
+
+using pinloom::app::Edit;
+using pinloom::app::RadioGroup;
+using pinloom::app::TForm9454;
+using pinloom::test::RecordingDialogs;
+
+namespace {
+
+QByteArray Golden(const char* name) {
+  QFile file(QStringLiteral(PINLOOM_GOLDEN_DIR "/") + QLatin1String(name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+QByteArray MemoBytes(const TForm9454& form) {
+  return QByteArray::fromStdString(pinloom::codegen::ToGbk(form.MemoDisplay->Text()));
+}
+
+// Clicks the field (which selects all) and types the text key by key.
+void TypeInto(Edit* edit, const QString& text) {
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTest::keyClicks(edit, text);
+}
+
+// Selects an item of a radio group the way the user does.
+void Choose(RadioGroup* group, int index) {
+  QTest::mouseClick(group->Buttons()[static_cast<std::size_t>(index)], Qt::LeftButton);
+}
+
+// Selects an item of a drop-down list by keyboard, as a user can.
+void Choose(QComboBox* list, int index) {
+  list->setFocus();
+  while (list->currentIndex() < index) QTest::keyClick(list, Qt::Key_Down);
+  while (list->currentIndex() > index) QTest::keyClick(list, Qt::Key_Up);
+}
+
+}  // namespace
+
+class FormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dialogs_ = std::make_unique<RecordingDialogs>();
+    form_ = std::make_unique<TForm9454>(*dialogs_);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->activateWindow();
+  }
+  void cleanup() {
+    form_.reset();
+    dialogs_.reset();
+    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+  }
+
+  void startsWithDefaults();
+  void blocksSitWhereTheLayoutPutsThem_data();
+  void blocksSitWhereTheLayoutPutsThem();
+  void tabOrderFollowsTheListAndSkipsDisabled();
+  void radioGroupIsOneTabStopAndArrowsSelect();
+  void clockSourceDrivesPresetAndOscillatorPins();
+  void pinModeEnablesItsInterruptGroupOnly();
+  void filtersDiscardForeignCharacters();
+  void controlShortcutsDoNothingButMenuPasteWorks();
+  void clickSelectsAllSoTypingReplaces();
+  void frequencyIsCappedAtTenMegahertz();
+  void figuresFollowCountAndDivider_data();
+  void figuresFollowCountAndDivider();
+  void pwmClockShowsBaseRate();
+  void countAboveRangeResetsAndRecomputes();
+  void generationRefillsInOrderWithTwoMessages();
+  void pastedNonNumberEndsInOneErrorBox();
+  void generateButtonsGiveGoldenPrograms();
+  void failedGenerationLeavesWindowAsItWas();
+  void enterAndEscapeDoNotCloseTheWindow();
+  void everyControlHasAnAccessibleName();
+
+ private:
+  std::unique_ptr<RecordingDialogs> dialogs_;
+  std::unique_ptr<TForm9454> form_;
+};
+
+void FormTest::startsWithDefaults() {
+  TForm9454& f = *form_;
+  QCOMPARE(f.windowTitle(), QStringLiteral("Pinloom"));
+  QCOMPARE(f.objectName(), QStringLiteral("Form9454"));
+  QCOMPARE(f.ReadSettings(), pinloom::config::Settings{});
+  QCOMPARE(f.ComboBoxP11->currentText(), QStringLiteral("推挽输出"));
+  QCOMPARE(f.ComboBoxP10->currentText(), QStringLiteral("推挽输出"));
+  QVERIFY(!f.ComboBoxP11->isEnabled());
+  QVERIFY(!f.ComboBoxP10->isEnabled());
+  QCOMPARE(f.ComboBox14->currentText(), QStringLiteral("输入[复位]"));
+  for (QComboBox* absent : {f.ComboBox9, f.ComboBox10, f.ComboBox11, f.ComboBox12, f.ComboBox13,
+                            f.ComboBox17}) {
+    QCOMPARE(absent->currentText(), QStringLiteral("9454未使用"));
+    QVERIFY(!absent->isEnabled());
+  }
+  QVERIFY(!f.ComboBox14->isEnabled());
+  QVERIFY(f.PinLabels[1][5]->isEnabled());   // P1.2
+  QVERIFY(!f.PinLabels[1][0]->isEnabled());  // P1.7
+  QVERIFY(!f.PinLabels[2][0]->isEnabled());  // P2.7
+  QVERIFY(f.PinLabels[0][0]->font().bold());
+  QVERIFY(f.RadioGroupIntP00->isEnabled());
+  QVERIFY(f.RadioGroupIntP01->isEnabled());
+  QCOMPARE(f.RadioGroupIntP00->Buttons()[0]->text(), QStringLiteral("禁止"));
+  QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("1.0245"));
+  QCOMPARE(f.EditT0Freq->text(), QStringLiteral("0.9760"));
+  QCOMPARE(f.EditPF->text(), QStringLiteral("0"));
+  QCOMPARE(f.EditPW->text(), QStringLiteral("0"));
+  for (Edit* figure : {f.EditT0Cyc, f.EditT0Freq, f.EditPF, f.EditPW}) QVERIFY(figure->isReadOnly());
+  QVERIFY(!f.ButtonToB->isEnabled());
+  QVERIFY(!f.ButtonSave->isEnabled());
+  QVERIFY(f.MemoDisplay->Text().empty());
+  QVERIFY(!f.MemoDisplay->Centred());
+  QCOMPARE(f.ProposedFileName(), QStringLiteral("VOVEda.src"));
+  QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void FormTest::blocksSitWhereTheLayoutPutsThem_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("rect");  // in the window's client area
+  const struct {
+    const char* name;
+    int x, y, w, h;
+  } rows[] = {
+      {"RadioGroupClock", 8, 0, 97, 105},     {"RadioGrouplvr", 8, 112, 97, 105},
+      {"RadioGroupdiv", 8, 224, 97, 89},      {"RadioGroupirq", 8, 320, 97, 57},
+      {"GroupBox2", 8, 384, 97, 57},          {"EditFreq", 18, 407, 55, 21},
+      {"GroupBox6", 8, 448, 97, 97},          {"EditP0", 32, 464, 57, 21},
+      {"EditP1", 32, 490, 57, 21},            {"EditP2", 32, 516, 57, 21},
+      {"RadioGroup2", 112, 0, 409, 217},      {"ComboBoxP07", 152, 16, 89, 21},
+      {"ComboBoxP00", 152, 184, 89, 21},      {"ComboBox9", 288, 16, 89, 21},
+      {"ComboBoxP10", 288, 184, 89, 21},      {"ComboBox17", 424, 16, 89, 21},
+      {"ComboBoxP20", 424, 184, 89, 21},      {"RadioGroupT0Div", 112, 224, 97, 89},
+      {"RadioGroupT0Int", 112, 320, 97, 57},  {"RadioGroupIntP01", 112, 384, 97, 57},
+      {"GroupBox3", 112, 448, 97, 97},        {"EditT0Cnt", 160, 464, 41, 21},
+      {"EditT0Cyc", 144, 490, 40, 21},        {"EditT0Freq", 144, 516, 40, 21},
+      {"RadioGroupWDDiv", 216, 224, 97, 89},  {"RadioGroupWDRun", 216, 320, 97, 57},
+      {"RadioGroupIntP00", 216, 384, 97, 57}, {"GroupBox4", 216, 448, 97, 97},
+      {"EditPWMCnt", 264, 464, 41, 21},       {"EditPF", 248, 516, 40, 21},
+      {"EditPW", 264, 490, 28, 21},           {"RadioGroupPWM", 320, 224, 97, 89},
+      {"RadioGroupPWMInt", 320, 320, 97, 57}, {"RadioGroupPWMRld", 320, 384, 97, 57},
+      {"RadioGroupPWMCnt", 320, 448, 97, 57}, {"Panel1", 320, 512, 97, 33},
+      {"CheckBoxADCRun", 328, 520, 81, 17},   {"RadioGroupADCDiv", 424, 224, 97, 89},
+      {"RadioGroupADCPin", 424, 320, 97, 225}, {"GroupBox7", 527, 0, 257, 217},
+      {"Image1", 535, 16, 241, 193},          {"GroupBox1", 527, 224, 257, 257},
+      {"MemoDisplay", 535, 240, 241, 233},    {"ButtonToC", 528, 488, 75, 25},
+      {"ButtonRun", 620, 488, 75, 25},        {"ButtonToB", 710, 488, 75, 25},
+      {"ButtonSave", 528, 520, 75, 25},       {"ButtonAbout", 620, 520, 75, 25},
+      {"ButtonExit", 710, 520, 75, 25},
+  };
+  for (const auto& row : rows) {
+    QTest::newRow(row.name) << QString::fromLatin1(row.name) << QRect(row.x, row.y, row.w, row.h);
+  }
+}
+
+void FormTest::blocksSitWhereTheLayoutPutsThem() {
+  QFETCH(QString, name);
+  QFETCH(QRect, rect);
+  QWidget* w = form_->findChild<QWidget*>(name);
+  QVERIFY2(w, qPrintable(name));
+  const QPoint topLeft = w->mapTo(form_.get(), QPoint(0, 0));
+  QCOMPARE(QRect(topLeft, w->size()), rect);
+  QCOMPARE(form_->size(), QSize(792, 553));
+  QCOMPARE(form_->minimumSize(), form_->maximumSize());
+}
+
+void FormTest::tabOrderFollowsTheListAndSkipsDisabled() {
+  TForm9454& f = *form_;
+  const QStringList expected{
+      "ComboBoxP07", "EditPW", "ComboBoxP06", "EditT0Freq", "ComboBoxP05", "ComboBoxP04",
+      "ComboBoxP03", "ComboBoxP02", "ComboBoxP01", "ComboBoxP00", "ComboBoxP26", "ComboBoxP25",
+      "ComboBoxP24", "ComboBoxP23", "ComboBoxP22", "ComboBoxP21", "ComboBoxP20",
+      "RadioGroupClock", "RadioGrouplvr", "RadioGroupdiv", "RadioGroupirq", "EditFreq", "EditP0",
+      "EditP1", "EditP2", "RadioGroupT0Div", "RadioGroupT0Int", "RadioGroupIntP01",
+      "RadioGroupWDDiv", "RadioGroupWDRun", "RadioGroupIntP00", "RadioGroupPWM",
+      "RadioGroupPWMInt", "RadioGroupPWMRld", "RadioGroupADCDiv", "RadioGroupADCPin",
+      "EditT0Cnt", "EditT0Cyc", "EditPWMCnt", "EditPF", "RadioGroupPWMCnt", "ButtonToC",
+      "ButtonRun", "ButtonAbout", "ButtonExit", "MemoDisplay", "CheckBoxADCRun", "ComboBoxP07"};
+  f.ComboBoxP07->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), f.ComboBoxP07);
+  QStringList seen{"ComboBoxP07"};
+  for (qsizetype i = 1; i < expected.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    // A radio button stands for its group.
+    auto* group = qobject_cast<RadioGroup*>(focus->parentWidget());
+    seen << (group ? group->objectName() : focus->objectName());
+  }
+  QCOMPARE(seen, expected);
+
+  // An internal clock source enables P1.1 and P1.0, which then join the order after 退出.
+  Choose(f.RadioGroupClock, 3);
+  f.ButtonExit->setFocus();
+  QTest::keyClick(f.ButtonExit, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), f.ComboBoxP11);
+  QTest::keyClick(f.ComboBoxP11, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), f.ComboBoxP10);
+}
+
+void FormTest::radioGroupIsOneTabStopAndArrowsSelect() {
+  TForm9454& f = *form_;
+  f.RadioGroupT0Div->Buttons()[0]->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QCOMPARE(f.RadioGroupT0Div->ItemIndex(), 1);
+  // The arrow ran the click handler: the figures are those of fosc/256.
+  QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("0.0640000030398369"));
+  // Clicking the selected item again runs nothing.
+  f.EditT0Cyc->SetText("x");
+  QTest::mouseClick(f.RadioGroupT0Div->Buttons()[1], Qt::LeftButton);
+  QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("x"));
+  // Tab leaves the group from its selected item.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget()->parentWidget(), f.RadioGroupT0Int);
+}
+
+void FormTest::clockSourceDrivesPresetAndOscillatorPins() {
+  TForm9454& f = *form_;
+  Choose(f.RadioGroupClock, 3);
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("3200000"));
+  QVERIFY(f.ComboBoxP11->isEnabled());
+  QVERIFY(f.ComboBoxP10->isEnabled());
+  QCOMPARE(f.ComboBoxP10->currentIndex(), 2);
+  Choose(f.ComboBoxP10, 3);  // 输入[↓]
+  Choose(f.RadioGroupClock, 2);
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("500000"));
+  QCOMPARE(f.ComboBoxP10->currentIndex(), 3);
+  Choose(f.RadioGroupClock, 0);
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("500000"));
+  QCOMPARE(f.ComboBoxP10->currentIndex(), 2);
+  QVERIFY(!f.ComboBoxP10->isEnabled());
+  QVERIFY(!f.ComboBoxP11->isEnabled());
+  // The preset changes no figure and shows nothing.
+  QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("1.0245"));
+  QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void FormTest::pinModeEnablesItsInterruptGroupOnly() {
+  TForm9454& f = *form_;
+  Choose(f.RadioGroupIntP00, 1);
+  Choose(f.ComboBoxP00, 3);  // ADC 0
+  QVERIFY(!f.RadioGroupIntP00->isEnabled());
+  QCOMPARE(f.RadioGroupIntP00->ItemIndex(), 1);
+  QVERIFY(f.RadioGroupIntP01->isEnabled());
+  Choose(f.ComboBoxP00, 1);
+  QVERIFY(f.RadioGroupIntP00->isEnabled());
+  QCOMPARE(f.RadioGroupIntP00->ItemIndex(), 1);
+  Choose(f.ComboBoxP01, 2);
+  QVERIFY(!f.RadioGroupIntP01->isEnabled());
+  QVERIFY(f.RadioGroupIntP00->isEnabled());
+  // A disabled group still feeds the program.
+  Choose(f.ComboBoxP00, 3);
+  QTest::mouseClick(f.ButtonToC, Qt::LeftButton);
+  QVERIFY(f.MemoDisplay->Text().find("    P0PND=0x02;\r\n") != std::string::npos);
+}
+
+void FormTest::filtersDiscardForeignCharacters() {
+  TForm9454& f = *form_;
+  TypeInto(f.EditP0, QStringLiteral("2a1x0"));
+  QCOMPARE(f.EditP0->text(), QStringLiteral("10"));
+  QTest::keyClick(f.EditP0, Qt::Key_Backspace);
+  QCOMPARE(f.EditP0->text(), QStringLiteral("1"));
+  TypeInto(f.EditFreq, QStringLiteral("-1. 2+3e4"));
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("1234"));
+  TypeInto(f.EditT0Cnt, QStringLiteral("9z9"));
+  QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("99"));
+  // The maximum length stops typing at three characters.
+  TypeInto(f.EditPWMCnt, QStringLiteral("1234"));
+  QCOMPARE(f.EditPWMCnt->text(), QStringLiteral("123"));
+  QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
+  TForm9454& f = *form_;
+  QApplication::clipboard()->setText(QStringLiteral("11"));
+  f.EditP1->setFocus();
+  f.EditP1->setCursorPosition(8);
+  QTest::keyClick(f.EditP1, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(f.EditP1, Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(f.EditP1, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(f.EditP1, Qt::Key_Return);
+  QCOMPARE(f.EditP1->text(), QStringLiteral("00000000"));
+  // The context menu's paste goes around the filter and the length limit keeps it to 8.
+  f.EditP1->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("2a2a2a2a2a"));
+  f.EditP1->paste();
+  QCOMPARE(f.EditP1->text(), QStringLiteral("2a2a2a2a"));
+}
+
+void FormTest::clickSelectsAllSoTypingReplaces() {
+  TForm9454& f = *form_;
+  QTest::mouseClick(f.EditFreq, Qt::LeftButton, {}, QPoint(3, 10));
+  QCOMPARE(f.EditFreq->selectedText(), QStringLiteral("4000000"));
+  QTest::keyClicks(f.EditFreq, QStringLiteral("8"));
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("8"));
+  for (Edit* e : {f.EditP0, f.EditP1, f.EditP2, f.EditT0Cnt, f.EditPWMCnt}) {
+    QTest::mouseClick(e, Qt::LeftButton);
+    QCOMPARE(e->selectedText(), e->text());
+  }
+}
+
+void FormTest::frequencyIsCappedAtTenMegahertz() {
+  TForm9454& f = *form_;
+  TypeInto(f.EditFreq, QStringLiteral("10000000"));
+  QVERIFY(dialogs_->shown.isEmpty());
+  TypeInto(f.EditFreq, QStringLiteral("10000001"));
+  QCOMPARE(dialogs_->shown, QStringList{"message: S3F9454时钟最高支持10MHz"});
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("10000000"));
+  dialogs_->shown.clear();
+  QTest::mouseClick(f.EditFreq, Qt::LeftButton);
+  QTest::keyClick(f.EditFreq, Qt::Key_Backspace);
+  QCOMPARE(f.EditFreq->text(), QString());
+  QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void FormTest::figuresFollowCountAndDivider_data() {
+  QTest::addColumn<QString>("freq");
+  QTest::addColumn<int>("divider");
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<QString>("period");
+  QTest::addColumn<QString>("rate");
+  QTest::addColumn<QString>("duty");
+  QTest::addColumn<QString>("pwmRate");
+  QTest::newRow("default") << "4000000" << 0 << "0" << "1.02459013462067"
+                           << "0.976000010967255" << "0" << "0";
+  QTest::newRow("255") << "4000000" << 0 << "255" << "262.295074462891" << "0.00381250004284084"
+                       << "98.4375" << "976.5625";
+  QTest::newRow("fosc") << "4000000" << 3 << "0" << "0.000250000011874363" << "3999.99975585938"
+                        << "0" << "0";
+  QTest::newRow("3.2M") << "3200000" << 1 << "99" << "8" << "0.125" << "37.5" << "781.25";
+  QTest::newRow("10M") << "10000000" << 3 << "0" << "9.99999974737875E-5" << "10000" << "0"
+                       << "0";
+  QTest::newRow("count 1") << "4000000" << 0 << "1" << "2.04918026924133" << "0.488000005483627"
+                           << "0" << "244.140625";
+}
+
+void FormTest::figuresFollowCountAndDivider() {
+  QFETCH(QString, freq);
+  QFETCH(int, divider);
+  QFETCH(QString, count);
+  QFETCH(QString, period);
+  QFETCH(QString, rate);
+  QFETCH(QString, duty);
+  QFETCH(QString, pwmRate);
+  TForm9454& f = *form_;
+  TypeInto(f.EditFreq, freq);
+  if (divider != 0) Choose(f.RadioGroupT0Div, divider);
+  for (Edit* edit : {f.EditT0Cnt, f.EditPWMCnt}) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_Backspace);  // an empty count computes nothing
+    QTest::keyClicks(edit, count);
+  }
+  QCOMPARE(f.EditT0Cyc->text(), period);
+  QCOMPARE(f.EditT0Freq->text(), rate);
+  QCOMPARE(f.EditPW->text(), duty);
+  QCOMPARE(f.EditPF->text(), pwmRate);
+  QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void FormTest::pwmClockShowsBaseRate() {
+  TForm9454& f = *form_;
+  const char* expected[] = {"976.5625", "7812.5", "31250", "62500"};
+  for (int item : {1, 2, 3, 0}) {
+    Choose(f.RadioGroupPWM, item);
+    QCOMPARE(f.EditPF->text(), QString::fromLatin1(expected[item]));
+  }
+  TypeInto(f.EditPWMCnt, QStringLiteral("2"));
+  Choose(f.RadioGroupPWM, 1);
+  QCOMPARE(f.EditPF->text(), QStringLiteral("7812.5"));
+  TypeInto(f.EditPWMCnt, QStringLiteral("3"));
+  QCOMPARE(f.EditPF->text(), QStringLiteral("5859.375"));
+}
+
+void FormTest::countAboveRangeResetsAndRecomputes() {
+  TForm9454& f = *form_;
+  TypeInto(f.EditT0Cnt, QStringLiteral("256"));
+  QCOMPARE(dialogs_->shown, QStringList{"message: 取值范围：0~255"});
+  QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("255"));
+  QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("262.295074462891"));
+  dialogs_->shown.clear();
+  TypeInto(f.EditFreq, QStringLiteral("499999"));
+  TypeInto(f.EditT0Cnt, QStringLiteral("999"));
+  QCOMPARE(dialogs_->shown,
+           (QStringList{"message: 取值范围：0~255", "message: 不支持的晶振频率"}));
+  QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("262.295074462891"));
+  dialogs_->shown.clear();
+  TypeInto(f.EditPWMCnt, QStringLiteral("256"));
+  QCOMPARE(dialogs_->shown, QStringList{"message: 取值范围：0~255"});
+  QCOMPARE(f.EditPW->text(), QStringLiteral("98.4375"));
+}
+
+void FormTest::generationRefillsInOrderWithTwoMessages() {
+  TForm9454& f = *form_;
+  for (Edit* e : {f.EditP0, f.EditP1, f.EditP2, f.EditT0Cnt, f.EditPWMCnt}) {
+    QTest::mouseClick(e, Qt::LeftButton);
+    QTest::keyClick(e, Qt::Key_Backspace);
+  }
+  TypeInto(f.EditFreq, QStringLiteral("400000"));
+  QVERIFY(dialogs_->shown.isEmpty());
+  QTest::mouseClick(f.ButtonRun, Qt::LeftButton);
+  QCOMPARE(dialogs_->shown, (QStringList{"message: 不支持的晶振频率",
+                                         "message: 不支持的时钟频率，默认频率为4MHz"}));
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("4000000"));
+  for (Edit* e : {f.EditP0, f.EditP1, f.EditP2}) QCOMPARE(e->text(), QStringLiteral("00000000"));
+  QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("0"));
+  QCOMPARE(f.EditPWMCnt->text(), QStringLiteral("0"));
+  QCOMPARE(MemoBytes(f), Golden("default.src"));
+}
+
+void FormTest::pastedNonNumberEndsInOneErrorBox() {
+  TForm9454& f = *form_;
+  f.EditFreq->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("4e6"));
+  f.EditFreq->paste();
+  QCOMPARE(dialogs_->shown,
+           QStringList{"error: '4e6' is not a valid floating point value."});
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("4e6"));
+  dialogs_->shown.clear();
+  QTest::mouseClick(f.ButtonRun, Qt::LeftButton);
+  QCOMPARE(dialogs_->shown, QStringList{"error: '4e6' is not a valid integer value."});
+  QVERIFY(f.MemoDisplay->Text().empty());
+  QVERIFY(!f.ButtonSave->isEnabled());
+}
+
+void FormTest::generateButtonsGiveGoldenPrograms() {
+  TForm9454& f = *form_;
+  QTest::mouseClick(f.ButtonRun, Qt::LeftButton);
+  QCOMPARE(MemoBytes(f), Golden("default.src"));
+  QVERIFY(f.ButtonToB->isEnabled());
+  QVERIFY(f.ButtonSave->isEnabled());
+  QCOMPARE(f.ProposedFileName(), QStringLiteral("VOVEda.src"));
+  QTest::mouseClick(f.ButtonToC, Qt::LeftButton);
+  QCOMPARE(MemoBytes(f), Golden("default.c"));
+  QVERIFY(!f.ButtonToB->isEnabled());
+  QVERIFY(f.ButtonSave->isEnabled());
+  QCOMPARE(f.ProposedFileName(), QStringLiteral("VOVEda.c"));
+  QVERIFY(dialogs_->shown.isEmpty());
+  // Generating reads the figures nowhere: the defaults produced a run of no calculator.
+  QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("1.0245"));
+}
+
+void FormTest::failedGenerationLeavesWindowAsItWas() {
+  TForm9454& f = *form_;
+  QTest::mouseClick(f.ButtonRun, Qt::LeftButton);
+  const std::string program = f.MemoDisplay->Text();
+  f.EditP2->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("1o1"));
+  f.EditP2->paste();
+  QTest::mouseClick(f.ButtonToC, Qt::LeftButton);
+  QCOMPARE(dialogs_->shown, QStringList{"error: '1o1' is not a valid integer value."});
+  QCOMPARE(f.MemoDisplay->Text(), program);
+  QVERIFY(f.ButtonToB->isEnabled());
+  QCOMPARE(f.ProposedFileName(), QStringLiteral("VOVEda.src"));
+}
+
+void FormTest::enterAndEscapeDoNotCloseTheWindow() {
+  TForm9454& f = *form_;
+  f.EditFreq->setFocus();
+  QTest::keyClick(f.EditFreq, Qt::Key_Escape);
+  QTest::keyClick(f.EditFreq, Qt::Key_Return);
+  f.ButtonRun->setFocus();
+  QTest::keyClick(f.ButtonRun, Qt::Key_Escape);
+  QVERIFY(f.isVisible());
+  QVERIFY(f.MemoDisplay->Text().empty());
+}
+
+void FormTest::everyControlHasAnAccessibleName() {
+  const auto widgets = form_->findChildren<QWidget*>();
+  for (QWidget* w : widgets) {
+    if (!w->focusPolicy() || w->objectName().isEmpty() || qobject_cast<QLabel*>(w)) continue;
+    if (w->objectName().startsWith(QLatin1String("qt_"))) continue;
+    const bool named = !w->accessibleName().isEmpty() ||
+                       (qobject_cast<QAbstractButton*>(w) &&
+                        !static_cast<QAbstractButton*>(w)->text().isEmpty());
+    QVERIFY2(named, qPrintable(w->objectName()));
+  }
+}
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QLocale::setDefault(QLocale::c());
+  FormTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "form_test.moc"
