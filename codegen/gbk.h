@@ -6,7 +6,8 @@
 
 namespace pinloom::codegen {
 
-// UTF-8 to GBK bytes. A character GBK lacks becomes '?', as an ANSI text control would hold it.
+// UTF-8 to GBK bytes. A character GBK lacks becomes '?', as an ANSI text control would hold it,
+// and so does each ill-formed piece of UTF-8; the input never makes it throw.
 std::string ToGbk(std::string_view utf8);
 
 // Whether the character (a Unicode code point) has a GBK encoding.
