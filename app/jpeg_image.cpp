@@ -1,0 +1,104 @@
+#include "app/jpeg_image.h"
+
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <jpeglib.h>
+// clang-format on
+
+#include <QFile>
+#include <QString>
+#include <csetjmp>
+#include <limits>
+
+namespace pinloom::app {
+
+namespace {
+
+// libjpeg's default error handler ends the process; this one jumps back to the decoder.
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Level -1 is a warning about corrupt data (a truncated file, a bad Huffman code); the
+// decoder would go on and fill the rest with grey, so treat it as an error. Other messages
+// are dropped.
+void EmitMessage(j_common_ptr cinfo, int msgLevel) {
+  if (msgLevel < 0) {
+    ErrorExit(cinfo);
+  }
+}
+
+void OutputMessage(j_common_ptr) {}
+
+// Kept free of objects with destructors: a longjmp out of libjpeg lands in this frame.
+// `image` belongs to the caller, so nothing is skipped when the jump comes.
+bool DecodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const unsigned char* bytes,
+                unsigned long size, QImage& image) {
+  if (setjmp(errors.jump) != 0) {
+    return false;
+  }
+  jpeg_mem_src(&cinfo, bytes, size);
+  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+    return false;
+  }
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  if (cinfo.output_components != 3 ||
+      cinfo.output_width > static_cast<JDIMENSION>(std::numeric_limits<int>::max()) ||
+      cinfo.output_height > static_cast<JDIMENSION>(std::numeric_limits<int>::max())) {
+    return false;
+  }
+  image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                 QImage::Format_RGB888);
+  if (image.isNull()) {
+    return false;  // too large to allocate
+  }
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  return true;
+}
+
+QImage DecodeResource(const char* path) {
+  QFile file(QString::fromLatin1(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    return {};
+  }
+  return DecodeJpeg(file.readAll());
+}
+
+}  // namespace
+
+QImage DecodeJpeg(const QByteArray& data) {
+  jpeg_decompress_struct cinfo{};
+  ErrorManager errors{};
+  cinfo.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = ErrorExit;
+  errors.base.emit_message = EmitMessage;
+  errors.base.output_message = OutputMessage;
+  jpeg_create_decompress(&cinfo);
+
+  QImage image;
+  const bool ok =
+      DecodeInto(cinfo, errors, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()), image);
+  jpeg_destroy_decompress(&cinfo);
+  return ok ? image : QImage();
+}
+
+QImage PackagePicture() {
+  return DecodeResource(":/assets/package.jpg");
+}
+
+QImage AppIcon() {
+  return DecodeResource(":/assets/icon.jpg");
+}
+
+}  // namespace pinloom::app

@@ -1,0 +1,299 @@
+// Draws the package picture and the application icon and writes them as baseline JPEGs.
+//
+// Regenerate the committed files from the source root with:
+//   cmake --build <build> --target pinloom_draw_assets
+//   <build>/assets/pinloom_draw_assets assets/package.jpg assets/icon.jpg
+//
+// The text is rendered with DejaVu Sans and DejaVu Sans Condensed (Debian packages
+// fonts-dejavu-core and fonts-dejavu-extra); the program warns when they are missing, because
+// a substitute font may not fit the layout.
+
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <jpeglib.h>
+// clang-format on
+
+#include <QByteArray>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+struct PinNames {
+  int number;
+  std::string_view names;
+};
+
+// Top to bottom: pins 1 to 10 down the left side, pins 20 to 11 down the right side.
+constexpr std::array<PinNames, 10> kLeftPins{{
+    {1, "VSS / VSS"},
+    {2, "Xin / P1.0"},
+    {3, "Xout / P1.1"},
+    {4, "Vpp / RESET / P1.2"},
+    {5, "T0 / P2.0"},
+    {6, "P2.1"},
+    {7, "P2.2"},
+    {8, "P2.3"},
+    {9, "P2.4"},
+    {10, "P2.5"},
+}};
+constexpr std::array<PinNames, 10> kRightPins{{
+    {20, "VDD / VDD"},
+    {19, "P0.0 / ADC0 / INT0 / SCL"},
+    {18, "P0.1 / ADC1 / INT1 / SDA"},
+    {17, "P0.2 / ADC2"},
+    {16, "P0.3 / ADC3"},
+    {15, "P0.4 / ADC4"},
+    {14, "P0.5 / ADC5"},
+    {13, "P0.6 / ADC6 / PWM"},
+    {12, "P0.7 / ADC7"},
+    {11, "P2.6 / ADC8 / CLO"},
+}};
+
+constexpr int kPictureWidth = 241;
+constexpr int kPictureHeight = 193;
+constexpr int kIconSize = 32;
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont SmallFont(const char* family, int pixelSize, bool bold) {
+  QFont font(QString::fromLatin1(family));
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  const QFontInfo info(font);
+  if (info.family() != font.family()) {
+    std::fprintf(stderr, "warning: font \"%s\" not found, using \"%s\"\n", family,
+                 info.family().toUtf8().constData());
+  }
+  return font;
+}
+
+QImage DrawPackage() {
+  QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+  image.fill(QColor(0xFF, 0xFF, 0xFF));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+
+  const QFont nameFont = SmallFont("DejaVu Sans Condensed", 8, false);
+  const QFont numberFont = SmallFont("DejaVu Sans Condensed", 8, true);
+  const QFont partFont = SmallFont("DejaVu Sans", 11, true);
+  const QFontMetrics names(nameFont);
+
+  int leftWidth = 0;
+  for (const PinNames& pin : kLeftPins) {
+    leftWidth = std::max(leftWidth, names.horizontalAdvance(Text(pin.names)));
+  }
+  int rightWidth = 0;
+  for (const PinNames& pin : kRightPins) {
+    rightWidth = std::max(rightWidth, names.horizontalAdvance(Text(pin.names)));
+  }
+
+  // Horizontal plan: margin, names, gap, leg, body, leg, gap, names, margin; the body takes
+  // what the two name columns leave.
+  constexpr int kMargin = 3;
+  constexpr int kGap = 3;
+  constexpr int kLeg = 7;
+  const int bodyLeft = kMargin + leftWidth + kGap + kLeg;
+  const int bodyRight = kPictureWidth - 1 - kMargin - rightWidth - kGap - kLeg;
+  constexpr int kBodyTop = 4;
+  constexpr int kBodyBottom = kPictureHeight - 5;
+  constexpr double kPitch = 17.6;
+  const double firstPinY = (kBodyTop + kBodyBottom) / 2.0 - 4.5 * kPitch;
+  if (bodyRight - bodyLeft < 44) {
+    std::fprintf(stderr, "warning: the pin names leave the body only %d pixels\n",
+                 bodyRight - bodyLeft);
+  }
+
+  const QColor legFill(0xC8, 0xCC, 0xD0);
+  const QColor legLine(0x70, 0x74, 0x78);
+  const QColor bodyFill(0x3C, 0x3E, 0x42);
+  const QColor bodyLine(0x20, 0x20, 0x24);
+  const QColor nameColour(0x10, 0x28, 0x60);
+  const QColor numberColour(0xF0, 0xF0, 0xF0);
+
+  // Legs first, so the body's outline covers their inner ends.
+  painter.setPen(QPen(legLine, 1.0));
+  painter.setBrush(legFill);
+  for (int i = 0; i < 10; ++i) {
+    const double y = firstPinY + i * kPitch;
+    painter.drawRect(QRectF(bodyLeft - kLeg + 0.5, y - 2.5, kLeg + 1, 5));
+    painter.drawRect(QRectF(bodyRight - 1 + 0.5, y - 2.5, kLeg + 1, 5));
+  }
+
+  // Body with the semicircular notch cut into its top edge.
+  const QRectF body(bodyLeft + 0.5, kBodyTop + 0.5, bodyRight - bodyLeft, kBodyBottom - kBodyTop);
+  QPainterPath outline;
+  outline.addRoundedRect(body, 2, 2);
+  QPainterPath notch;
+  constexpr double kNotchRadius = 6;
+  notch.addEllipse(QPointF(body.center().x(), body.top()), kNotchRadius, kNotchRadius);
+  painter.setPen(QPen(bodyLine, 1.0));
+  painter.setBrush(bodyFill);
+  painter.drawPath(outline.subtracted(notch));
+
+  // Pin 1 mark.
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x9A, 0x9C, 0xA0));
+  painter.drawEllipse(QPointF(body.left() + 6, body.top() + 6), 2.2, 2.2);
+
+  // The part name reads bottom to top along the body, as printed on a real package.
+  painter.save();
+  painter.translate(body.center());
+  painter.rotate(-90);
+  painter.setFont(partFont);
+  painter.setPen(QColor(0xFF, 0xFF, 0xFF));
+  painter.drawText(QRectF(-60, -8, 120, 16), Qt::AlignCenter, QStringLiteral("S3F9454"));
+  painter.restore();
+
+  for (int i = 0; i < 10; ++i) {
+    const double top = firstPinY + i * kPitch - 6;  // text rows 12 high, centred on the leg
+    constexpr double kRow = 12;
+
+    painter.setFont(numberFont);
+    painter.setPen(numberColour);
+    painter.drawText(QRectF(body.left() + 2, top, 14, kRow), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::number(kLeftPins[i].number));
+    painter.drawText(QRectF(body.right() - 16, top, 14, kRow), Qt::AlignRight | Qt::AlignVCenter,
+                     QString::number(kRightPins[i].number));
+
+    painter.setFont(nameFont);
+    painter.setPen(nameColour);
+    painter.drawText(QRectF(kMargin, top, leftWidth, kRow), Qt::AlignRight | Qt::AlignVCenter,
+                     Text(kLeftPins[i].names));
+    painter.drawText(QRectF(bodyRight + kLeg + kGap, top, rightWidth + 1, kRow),
+                     Qt::AlignLeft | Qt::AlignVCenter, Text(kRightPins[i].names));
+  }
+  return image;
+}
+
+// The icon is drawn at four times its size and scaled down, which gives clean edges at 32 px.
+QImage DrawIcon() {
+  constexpr int kScale = 4;
+  constexpr int kSize = kIconSize * kScale;
+  QImage image(kSize, kSize, QImage::Format_RGB32);
+  image.fill(QColor(0xFF, 0xFF, 0xFF));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+
+  // Oblique view: the long axis runs to the right, depth runs up and to the right.
+  const QPointF depth(22, -24);
+  const QPointF frontLeft(10, 70);
+  const double length = 88;
+  const double thickness = 14;
+  const QPointF frontRight = frontLeft + QPointF(length, 0);
+  const QPointF backLeft = frontLeft + depth;
+  const QPointF backRight = frontRight + depth;
+  const QPointF down(0, thickness);
+
+  const QColor legFill(0xDC, 0xDE, 0xE0);
+  const QColor legLine(0x50, 0x52, 0x56);
+  const QColor outline(0x30, 0x30, 0x34);
+
+  // Legs: a stub out of the side, then bent straight down.
+  constexpr int kLegs = 5;
+  const double step = length / kLegs;
+  auto drawLeg = [&](QPointF root) {
+    QPolygonF leg;
+    leg << root + QPointF(-3.5, 0) << root + QPointF(3.5, 0) << root + QPointF(3.5, 20)
+        << root + QPointF(1.5, 26) << root + QPointF(-1.5, 26) << root + QPointF(-3.5, 20);
+    painter.drawPolygon(leg);
+  };
+  painter.setPen(QPen(legLine, 2.0));
+  painter.setBrush(legFill);
+  for (int i = 0; i < kLegs; ++i) {  // far side, partly hidden by the body
+    drawLeg(backLeft + QPointF(step * (i + 0.5), thickness * 0.5));
+  }
+
+  painter.setPen(QPen(outline, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setBrush(QColor(0x6A, 0x6C, 0x70));  // end face, in shadow
+  painter.drawPolygon(QPolygonF{} << frontRight << backRight << backRight + down
+                                  << frontRight + down);
+  painter.setBrush(QColor(0x80, 0x82, 0x86));  // front face
+  painter.drawPolygon(QPolygonF{} << frontLeft << frontRight << frontRight + down
+                                  << frontLeft + down);
+  painter.setBrush(QColor(0xA8, 0xAA, 0xAE));  // top face, lit
+  painter.drawPolygon(QPolygonF{} << frontLeft << frontRight << backRight << backLeft);
+
+  // Notch at the pin 1 end of the top face.
+  const QPointF notchCentre = (frontLeft + backLeft) / 2;
+  painter.setBrush(QColor(0x58, 0x5A, 0x5E));
+  painter.setPen(Qt::NoPen);
+  painter.drawPie(QRectF(notchCentre - QPointF(11, 11), QSizeF(22, 22)), 47 * 16, -180 * 16);
+
+  painter.setPen(QPen(legLine, 2.0));
+  painter.setBrush(legFill);
+  for (int i = 0; i < kLegs; ++i) {  // near side, in front of the body
+    drawLeg(frontLeft + QPointF(step * (i + 0.5), thickness - 4));
+  }
+  painter.end();
+  return image.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Baseline sequential JPEG, three components, no chroma subsampling so that small coloured
+// text stays sharp.
+bool WriteJpeg(const QImage& source, const char* path) {
+  const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) {
+    std::perror(path);
+    return false;
+  }
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);  // a failure here ends this tool, which is what we want
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, file);
+  cinfo.image_width = static_cast<JDIMENSION>(rgb.width());
+  cinfo.image_height = static_cast<JDIMENSION>(rgb.height());
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    cinfo.comp_info[c].h_samp_factor = 1;
+    cinfo.comp_info[c].v_samp_factor = 1;
+  }
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    // libjpeg takes a non-const row pointer but only reads the row.
+    JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(cinfo.next_scanline)));
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  if (std::fclose(file) != 0) {
+    std::perror(path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");  // no display is needed to draw into an image
+  }
+  QGuiApplication app(argc, argv);  // takes its own options out of argv
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <package.jpg> <icon.jpg>\n", argv[0]);
+    return 2;
+  }
+  const bool ok = WriteJpeg(DrawPackage(), argv[1]) && WriteJpeg(DrawIcon(), argv[2]);
+  return ok ? 0 : 1;
+}

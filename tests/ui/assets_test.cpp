@@ -1,0 +1,161 @@
+// The committed pictures: their JPEG form on disk, the compiled-in resources, and the libjpeg
+// decoder's behaviour on good and damaged data.
+#include <QFile>
+#include <QImage>
+#include <QtTest>
+
+#include "app/jpeg_image.h"
+
+using pinloom::app::AppIcon;
+using pinloom::app::DecodeJpeg;
+using pinloom::app::PackagePicture;
+
+namespace {
+
+QByteArray ReadAsset(const char* name) {
+  QFile file(QStringLiteral(PINLOOM_ASSETS_DIR "/") + QString::fromLatin1(name));
+  if (!file.open(QIODevice::ReadOnly)) {
+    return {};
+  }
+  return file.readAll();
+}
+
+// The frame header of a JPEG, found by walking its marker segments up to the first scan.
+struct FrameHeader {
+  QList<int> frameMarkers;  // every SOFn seen (0xC0 baseline, 0xC2 progressive, ...)
+  int precision = 0;
+  int height = 0;
+  int width = 0;
+  int components = 0;
+};
+
+int Byte(const QByteArray& data, qsizetype at) {
+  return static_cast<unsigned char>(data[at]);
+}
+
+FrameHeader ReadFrameHeader(const QByteArray& data) {
+  FrameHeader header;
+  if (data.size() < 4 || Byte(data, 0) != 0xFF || Byte(data, 1) != 0xD8) {
+    return header;
+  }
+  qsizetype at = 2;
+  while (at + 4 <= data.size() && Byte(data, at) == 0xFF) {
+    const int marker = Byte(data, at + 1);
+    const int length = Byte(data, at + 2) << 8 | Byte(data, at + 3);
+    const bool isFrame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (isFrame && at + 10 <= data.size()) {
+      header.frameMarkers.append(marker);
+      header.precision = Byte(data, at + 4);
+      header.height = Byte(data, at + 5) << 8 | Byte(data, at + 6);
+      header.width = Byte(data, at + 7) << 8 | Byte(data, at + 8);
+      header.components = Byte(data, at + 9);
+    }
+    if (marker == 0xDA) {
+      break;  // start of scan: entropy-coded data follows
+    }
+    at += 2 + length;
+  }
+  return header;
+}
+
+}  // namespace
+
+class AssetsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void committedFilesAreBaselineRgb_data();
+  void committedFilesAreBaselineRgb();
+  void resourcesDecodeAtTheirSize_data();
+  void resourcesDecodeAtTheirSize();
+  void damagedDataGivesNullImage_data();
+  void damagedDataGivesNullImage();
+};
+
+void AssetsTest::committedFilesAreBaselineRgb_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("height");
+  QTest::newRow("package") << "package.jpg" << 241 << 193;
+  QTest::newRow("icon") << "icon.jpg" << 32 << 32;
+}
+
+void AssetsTest::committedFilesAreBaselineRgb() {
+  QFETCH(QString, name);
+  QFETCH(int, width);
+  QFETCH(int, height);
+  const QByteArray data = ReadAsset(name.toLatin1().constData());
+  QVERIFY2(!data.isEmpty(), qPrintable(name));
+  const FrameHeader header = ReadFrameHeader(data);
+  QCOMPARE(header.frameMarkers, QList<int>{0xC0});  // one baseline frame, no SOF2
+  QCOMPARE(header.precision, 8);
+  QCOMPARE(header.components, 3);
+  QCOMPARE(header.width, width);
+  QCOMPARE(header.height, height);
+}
+
+void AssetsTest::resourcesDecodeAtTheirSize_data() {
+  QTest::addColumn<QImage>("image");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("package") << PackagePicture() << "package.jpg" << QSize(241, 193);
+  QTest::newRow("icon") << AppIcon() << "icon.jpg" << QSize(32, 32);
+}
+
+void AssetsTest::resourcesDecodeAtTheirSize() {
+  QFETCH(QImage, image);
+  QFETCH(QString, name);
+  QFETCH(QSize, size);
+  QVERIFY(!image.isNull());
+  QCOMPARE(image.size(), size);
+  QCOMPARE(image.format(), QImage::Format_RGB888);
+
+  // Against Qt's own JPEG plugin on the same bytes, which catches swapped channels and
+  // misplaced rows. Both sit on the same libjpeg with the same default DCT, so pixels match.
+  QImage reference;
+  reference.loadFromData(ReadAsset(name.toLatin1().constData()), "JPEG");
+  if (reference.isNull()) {
+    QSKIP("Qt's JPEG image plugin is not installed");
+  }
+  QCOMPARE(image, reference.convertToFormat(QImage::Format_RGB888));
+}
+
+void AssetsTest::damagedDataGivesNullImage_data() {
+  QTest::addColumn<QByteArray>("data");
+  const QByteArray good = ReadAsset("package.jpg");
+  QVERIFY(good.size() > 1000);
+  const qsizetype scan = good.indexOf(QByteArray("\xFF\xDA", 2));
+  QVERIFY(scan > 0);
+
+  QByteArray noHeight = good;
+  const qsizetype frame = good.indexOf(QByteArray("\xFF\xC0", 2));
+  QVERIFY(frame > 0);
+  noHeight[frame + 5] = 0;  // a frame of height 0 is a fatal libjpeg error
+  noHeight[frame + 6] = 0;
+
+  QByteArray badScan = good;
+  for (qsizetype i = scan + 200; i < scan + 240; ++i) {
+    badScan[i] = static_cast<char>(0xFF);  // runs of fill bytes and bogus markers in the scan
+  }
+  QByteArray earlyEnd = good.left(good.size() / 2);
+  earlyEnd.append("\xFF\xD9", 2);
+
+  QTest::newRow("empty") << QByteArray();
+  QTest::newRow("not a JPEG") << QByteArray("GIF89a, not what it should be");
+  QTest::newRow("start of image only") << good.left(2);
+  QTest::newRow("cut inside the headers") << good.left(scan / 2);
+  QTest::newRow("cut at the start of the scan") << good.left(scan + 4);
+  QTest::newRow("cut in the middle of the scan") << good.left(good.size() / 2);
+  QTest::newRow("end marker in the middle of the scan") << earlyEnd;
+  QTest::newRow("frame of height 0") << noHeight;
+  QTest::newRow("garbage in the scan") << badScan;
+}
+
+void AssetsTest::damagedDataGivesNullImage() {
+  QFETCH(QByteArray, data);
+  QVERIFY(DecodeJpeg(data).isNull());
+}
+
+QTEST_MAIN(AssetsTest)
+#include "assets_test.moc"
