@@ -30,13 +30,21 @@ std::string UpperCaseText(const std::string& utf8) {
 
 void SaveBytes(const QString& path, const std::string& bytes) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
+  // Unbuffered, so that a short write shows at once; a buffered QSaveFile can commit a file
+  // whose last flush stopped short (a file size limit) and still report success.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     throw Error("Cannot create file " + QDir::toNativeSeparators(path).toStdString());
   }
-  const auto size = static_cast<qint64>(bytes.size());
-  if (file.write(bytes.data(), size) != size) {
-    file.cancelWriting();
-    throw Error("Stream write error");
+  const char* data = bytes.data();
+  auto remaining = static_cast<qint64>(bytes.size());
+  while (remaining > 0) {
+    const qint64 written = file.write(data, remaining);
+    if (written <= 0) {
+      file.cancelWriting();
+      throw Error("Stream write error");
+    }
+    data += written;
+    remaining -= written;
   }
   if (!file.commit()) throw Error("Stream write error");
 }

@@ -32,6 +32,13 @@ void TypeInto(Edit* edit, const QString& text) {
   QTest::keyClicks(edit, text);
 }
 
+// Puts the text in as one change, the way the context menu's paste does.
+void PasteInto(Edit* edit, const QString& text) {
+  edit->selectAll();
+  QApplication::clipboard()->setText(text);
+  edit->paste();
+}
+
 // Selects an item of a radio group the way the user does.
 void Choose(RadioGroup* group, int index) {
   QTest::mouseClick(group->Buttons()[static_cast<std::size_t>(index)], Qt::LeftButton);
@@ -195,7 +202,7 @@ void FormTest::tabOrderFollowsTheListAndSkipsDisabled() {
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     // A radio button stands for its group.
-    auto* group = qobject_cast<RadioGroup*>(focus->parentWidget());
+    auto* group = dynamic_cast<RadioGroup*>(focus->parentWidget());
     seen << (group ? group->objectName() : focus->objectName());
   }
   QCOMPARE(seen, expected);
@@ -271,13 +278,13 @@ void FormTest::filtersDiscardForeignCharacters() {
   QCOMPARE(f.EditP0->text(), QStringLiteral("10"));
   QTest::keyClick(f.EditP0, Qt::Key_Backspace);
   QCOMPARE(f.EditP0->text(), QStringLiteral("1"));
-  TypeInto(f.EditFreq, QStringLiteral("-1. 2+3e4"));
-  QCOMPARE(f.EditFreq->text(), QStringLiteral("1234"));
   TypeInto(f.EditT0Cnt, QStringLiteral("9z9"));
   QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("99"));
   // The maximum length stops typing at three characters.
   TypeInto(f.EditPWMCnt, QStringLiteral("1234"));
   QCOMPARE(f.EditPWMCnt->text(), QStringLiteral("123"));
+  TypeInto(f.EditFreq, QStringLiteral("-1. 2+3e4"));
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("1234"));
   QVERIFY(dialogs_->shown.isEmpty());
 }
 
@@ -390,7 +397,7 @@ void FormTest::countAboveRangeResetsAndRecomputes() {
   QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("262.295074462891"));
   dialogs_->shown.clear();
   TypeInto(f.EditFreq, QStringLiteral("499999"));
-  TypeInto(f.EditT0Cnt, QStringLiteral("999"));
+  PasteInto(f.EditT0Cnt, QStringLiteral("999"));
   QCOMPARE(dialogs_->shown,
            (QStringList{"message: 取值范围：0~255", "message: 不支持的晶振频率"}));
   QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("262.295074462891"));
@@ -420,9 +427,7 @@ void FormTest::generationRefillsInOrderWithTwoMessages() {
 
 void FormTest::pastedNonNumberEndsInOneErrorBox() {
   TForm9454& f = *form_;
-  f.EditFreq->selectAll();
-  QApplication::clipboard()->setText(QStringLiteral("4e6"));
-  f.EditFreq->paste();
+  PasteInto(f.EditFreq, QStringLiteral("4e6"));
   QCOMPARE(dialogs_->shown,
            QStringList{"error: '4e6' is not a valid floating point value."});
   QCOMPARE(f.EditFreq->text(), QStringLiteral("4e6"));
@@ -454,9 +459,7 @@ void FormTest::failedGenerationLeavesWindowAsItWas() {
   TForm9454& f = *form_;
   QTest::mouseClick(f.ButtonRun, Qt::LeftButton);
   const std::string program = f.MemoDisplay->Text();
-  f.EditP2->selectAll();
-  QApplication::clipboard()->setText(QStringLiteral("1o1"));
-  f.EditP2->paste();
+  PasteInto(f.EditP2, QStringLiteral("1o1"));
   QTest::mouseClick(f.ButtonToC, Qt::LeftButton);
   QCOMPARE(dialogs_->shown, QStringList{"error: '1o1' is not a valid integer value."});
   QCOMPARE(f.MemoDisplay->Text(), program);

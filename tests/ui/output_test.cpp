@@ -1,0 +1,324 @@
+// The message window and the output buttons: About, upper case, save, and the button states.
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+
+#include "app/about_text.h"
+#include "app/form9454.h"
+#include "app/output_actions.h"
+#include "codegen/gbk.h"
+#include "recording_dialogs.h"
+
+using pinloom::app::TForm9454;
+using pinloom::test::RecordingDialogs;
+
+namespace {
+
+QByteArray Golden(const char* name) {
+  QFile file(QStringLiteral(PINLOOM_GOLDEN_DIR "/") + QLatin1String(name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+std::string AsciiUpper(std::string text) {
+  // Safe on UTF-8: no byte of a multi-byte character is ASCII.
+  for (char& ch : text) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return text;
+}
+
+void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// Answers the real save dialog and the overwrite question from their Show events.
+class DialogAnswerer : public QObject {
+ public:
+  QString fileName;          // typed into the save dialog
+  bool replaceAnswer = true;  // the answer to "replace the existing file?"
+  QStringList proposedNames;  // what the save dialog showed in its name field
+  int overwriteQuestions = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
+      QMetaObject::invokeMethod(
+          dialog,
+          [this, dialog] {
+            auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            proposedNames << (nameEdit ? nameEdit->text() : QString());
+            if (nameEdit) nameEdit->setText(fileName);
+            static_cast<QDialog*>(dialog)->accept();  // dispatches to the file dialog
+          },
+          Qt::QueuedConnection);
+    } else if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+      QMetaObject::invokeMethod(
+          box,
+          [this, box] {
+            ++overwriteQuestions;
+            QAbstractButton* answer =
+                box->button(replaceAnswer ? QMessageBox::Yes : QMessageBox::No);
+            if (answer) {
+              answer->click();
+            } else {
+              box->reject();
+            }
+            // After "no" the save dialog stays open: cancel it.
+            if (!replaceAnswer) {
+              for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                  QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+                }
+              }
+            }
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+class OutputTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dialogs_ = std::make_unique<RecordingDialogs>();
+    form_ = std::make_unique<TForm9454>(*dialogs_);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+  }
+  void cleanup() {
+    form_.reset();
+    dialogs_.reset();
+    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+  }
+
+  void buttonStatesFollowEveryAction();
+  void aboutTextIsCentredLineByLine();
+  void upperCaseTurnsAsciiLettersOnly();
+  void upperCaseWorksOnCharactersNotBytes();
+  void savesThroughTheRealDialog();
+  void saveToMissingFolderFailsWithItsPath();
+  void shortWriteLeavesTheExistingFileAlone();
+  void exitClosesTheWindow();
+
+ private:
+  std::unique_ptr<RecordingDialogs> dialogs_;
+  std::unique_ptr<TForm9454> form_;
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void OutputTest::buttonStatesFollowEveryAction() {
+  TForm9454& f = *form_;
+  struct Step {
+    const char* action;
+    bool upperCase, save;
+    QString proposed;
+    bool centred;
+  };
+  const QString first = dir_->filePath(QStringLiteral("first.src"));
+  const QString second = dir_->filePath(QStringLiteral("second"));
+  dialogs_->saveAnswers = {first, std::nullopt, second};
+  const Step steps[] = {
+      {"start", false, false, "VOVEda.src", false},
+      {"asm", true, true, "VOVEda.src", false},
+      {"upper", true, true, "VOVEda.src", false},
+      {"save", true, true, first, false},
+      {"cancel", true, true, first, false},
+      {"C", false, true, "VOVEda.c", false},
+      {"about", false, false, "VOVEda.c", true},
+      {"C", false, true, "VOVEda.c", false},
+      {"about", false, false, "VOVEda.c", true},
+      {"asm", true, true, "VOVEda.src", false},
+      {"save", true, true, second, false},
+      {"asm", true, true, "VOVEda.src", false},
+  };
+  for (const Step& step : steps) {
+    const QByteArray action(step.action);
+    if (action == "asm") Click(f.ButtonRun);
+    if (action == "C") Click(f.ButtonToC);
+    if (action == "about") Click(f.ButtonAbout);
+    if (action == "upper") Click(f.ButtonToB);
+    if (action == "save" || action == "cancel") Click(f.ButtonSave);
+    QVERIFY2(f.ButtonToB->isEnabled() == step.upperCase, step.action);
+    QVERIFY2(f.ButtonSave->isEnabled() == step.save, step.action);
+    QCOMPARE(f.ProposedFileName(), step.proposed);
+    QVERIFY2(f.MemoDisplay->Centred() == step.centred, step.action);
+  }
+  QCOMPARE(dialogs_->proposals, (QStringList{"VOVEda.src", first, "VOVEda.src"}));
+  QVERIFY(dialogs_->shown.isEmpty());
+  // The saved files hold what the message window showed, upper-cased or not, and nothing else.
+  QCOMPARE(ReadFile(first), QByteArray::fromStdString(AsciiUpper(Golden("default.src").toStdString())));
+  QCOMPARE(ReadFile(second), Golden("default.src"));
+}
+
+void OutputTest::aboutTextIsCentredLineByLine() {
+  TForm9454& f = *form_;
+  Click(f.ButtonRun);
+  Click(f.ButtonAbout);
+  const std::string text = f.MemoDisplay->Text();
+  QVERIFY(f.MemoDisplay->Centred());
+  QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
+  QCOMPARE(lines.size(), 15);  // fourteen lines, each ended by CR LF
+  QCOMPARE(lines.takeLast(), QString());
+  QCOMPARE(lines[1], QStringLiteral("★Pinloom★"));
+  QCOMPARE(lines[3], QStringLiteral("S3F9454 初始化程序生成器"));
+  QCOMPARE(lines[5], QStringLiteral("版本 1.0"));
+  QCOMPARE(lines[7], QStringLiteral("技术交流：") + QString::fromUtf8(pinloom::app::kContactAddress.data()));
+  QCOMPARE(lines[9], QStringLiteral("☆Pinloom 开发组☆"));
+  QVERIFY(lines[11].startsWith(QStringLiteral("问题反馈：")));
+  QVERIFY(lines[13].startsWith(QStringLiteral("项目主页：")));
+  for (int empty : {0, 2, 4, 6, 8, 10, 12}) QVERIFY(lines[empty].isEmpty());
+  QVERIFY(!text.empty() && text.find('\n') == text.find("\r\n") + 1);
+  QVERIFY(!f.ButtonToB->isEnabled());
+  QVERIFY(!f.ButtonSave->isEnabled());
+  QCOMPARE(f.ProposedFileName(), QStringLiteral("VOVEda.src"));
+  // The display itself is centred.
+  QCOMPARE(f.MemoDisplay->document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask,
+           Qt::AlignHCenter);
+}
+
+void OutputTest::upperCaseTurnsAsciiLettersOnly() {
+  TForm9454& f = *form_;
+  Click(f.ButtonRun);
+  const std::string program = f.MemoDisplay->Text();
+  Click(f.ButtonToB);
+  const std::string upper = f.MemoDisplay->Text();
+  QCOMPARE(upper, AsciiUpper(program));
+  QVERIFY(upper.find("    LD P1CON,#00001010B\r\n") != std::string::npos);
+  QVERIFY(upper.find(";=====主程序=====\r\n") != std::string::npos);
+  QVERIFY(upper.find("TEMP EQU 10H            ;RAM区00H~0BFH\r\n") != std::string::npos);
+  Click(f.ButtonToB);
+  QCOMPARE(f.MemoDisplay->Text(), upper);
+  QVERIFY(!f.MemoDisplay->Centred());
+}
+
+void OutputTest::upperCaseWorksOnCharactersNotBytes() {
+  using pinloom::app::UpperCaseText;
+  const struct {
+    const char* in;
+    const char* out;
+  } rows[] = {
+      {"abc xyz 09", "ABC XYZ 09"},
+      {"ａｂｚ", "ＡＢＺ"},       // full-width Latin
+      {"αβω", "ΑΒΩ"},           // Greek
+      {"яёж", "ЯЁЖ"},           // Cyrillic
+      {"乤乥乧", "乤乥乧"},       // GBK trail bytes 0x61, 0x62, 0x63: no letters
+      {"āǎü", "āǎü"},           // capitals outside GBK stay lower case
+      {"中文；（）", "中文；（）"},
+      {"\r\n", "\r\n"},
+  };
+  for (const auto& row : rows) {
+    QCOMPARE(QString::fromStdString(UpperCaseText(row.in)), QString::fromUtf8(row.out));
+  }
+  // The trail bytes really have the values of ASCII letters.
+  QCOMPARE(QByteArray::fromStdString(pinloom::codegen::ToGbk("乤")), QByteArray("\x81\x61"));
+}
+
+void OutputTest::savesThroughTheRealDialog() {
+  pinloom::app::QtDialogs real;
+  TForm9454 form(real);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  DialogAnswerer answerer;
+  qApp->installEventFilter(&answerer);
+
+  Click(form.ButtonRun);
+  const QString path = dir_->filePath(QStringLiteral("program"));  // no extension: kept as typed
+  answerer.fileName = path;
+  Click(form.ButtonSave);
+  QCOMPARE(answerer.proposedNames, QStringList{"VOVEda.src"});
+  QCOMPARE(ReadFile(path), Golden("default.src"));
+  QCOMPARE(form.ProposedFileName(), path);
+  QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"program"});
+
+  // Saving again proposes the chosen file and asks before replacing it; "no" writes nothing.
+  Click(form.ButtonToB);
+  answerer.replaceAnswer = false;
+  Click(form.ButtonSave);
+  QCOMPARE(answerer.proposedNames.value(1), QStringLiteral("program"));
+  QCOMPARE(answerer.overwriteQuestions, 1);
+  QCOMPARE(ReadFile(path), Golden("default.src"));
+
+  answerer.replaceAnswer = true;
+  Click(form.ButtonSave);
+  QCOMPARE(answerer.overwriteQuestions, 2);
+  QCOMPARE(ReadFile(path),
+           QByteArray::fromStdString(AsciiUpper(Golden("default.src").toStdString())));
+  qApp->removeEventFilter(&answerer);
+}
+
+void OutputTest::saveToMissingFolderFailsWithItsPath() {
+  TForm9454& f = *form_;
+  Click(f.ButtonToC);
+  const QString path = dir_->filePath(QStringLiteral("missing/VOVEda.c"));
+  dialogs_->saveAnswers = {path};
+  Click(f.ButtonSave);
+  QCOMPARE(dialogs_->shown, QStringList{"error: Cannot create file " + path + "."});
+  QCOMPARE(f.ProposedFileName(), path);
+  QVERIFY(!QFile::exists(path));
+  QVERIFY(f.ButtonSave->isEnabled());
+}
+
+void OutputTest::shortWriteLeavesTheExistingFileAlone() {
+  TForm9454& f = *form_;
+  Click(f.ButtonRun);
+  const QString path = dir_->filePath(QStringLiteral("kept.src"));
+  const QByteArray previous("previous content\r\n");
+  QVERIFY(WriteFile(path, previous));
+  dialogs_->saveAnswers = {path};
+
+  // A file size limit below the program's 1327 bytes makes the write stop short.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 512;
+  QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Click(f.ButtonSave);
+  QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+  QCOMPARE(dialogs_->shown, QStringList{"error: Stream write error."});
+  QCOMPARE(ReadFile(path), previous);
+  QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"kept.src"});
+}
+
+void OutputTest::exitClosesTheWindow() {
+  Click(form_->ButtonRun);
+  Click(form_->ButtonExit);
+  QVERIFY(!form_->isVisible());
+  QVERIFY(dialogs_->shown.isEmpty());
+}
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QLocale::setDefault(QLocale::c());
+  OutputTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "output_test.moc"
