@@ -71,7 +71,10 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   setObjectName(QStringLiteral("Form9454"));
   setWindowTitle(QStringLiteral("Pinloom"));
   setAccessibleName(QStringLiteral("Pinloom"));
+  // Where the classic face is missing, prefer a sans of the same width before the system's.
   QFont font(QStringLiteral("MS Sans Serif"));
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                    QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei")});
   font.setPixelSize(11);
   setFont(font);
   QPalette pal = palette();

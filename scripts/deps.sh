@@ -7,7 +7,7 @@ PINLOOM_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick
-  fonts-wqy-microhei libx11-dev
+  fonts-wqy-microhei fonts-liberation2 libx11-dev
 )
 
 pinloom_install_missing() {
