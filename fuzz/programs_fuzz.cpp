@@ -1,0 +1,172 @@
+// DeriveRegisterValues and both writers on arbitrary settings: any index, in a list or not, and
+// any bytes in the six entry texts. The assembly writer never fails; the C writer fails only with
+// the integer conversion error, naming a text that really is no 32-bit decimal integer.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "calc/error.h"
+#include "codegen/bit_text.h"
+#include "codegen/derive.h"
+#include "codegen/programs.h"
+#include "config/choices.h"
+#include "config/settings.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+namespace config = pinloom::config;
+namespace codegen = pinloom::codegen;
+using pinloom::fuzz::Check;
+using pinloom::fuzz::ReferenceInteger;
+
+struct Choice {
+  int config::Settings::*member;
+  const config::ChoiceControl& control;
+};
+
+constexpr std::array<Choice, 33> kChoices{{
+    {&config::Settings::RadioGroupClock, config::kRadioGroupClock},
+    {&config::Settings::RadioGrouplvr, config::kRadioGrouplvr},
+    {&config::Settings::RadioGroupdiv, config::kRadioGroupdiv},
+    {&config::Settings::RadioGroupirq, config::kRadioGroupirq},
+    {&config::Settings::ComboBoxP07, config::kComboBoxP07},
+    {&config::Settings::ComboBoxP06, config::kComboBoxP06},
+    {&config::Settings::ComboBoxP05, config::kComboBoxP05},
+    {&config::Settings::ComboBoxP04, config::kComboBoxP04},
+    {&config::Settings::ComboBoxP03, config::kComboBoxP03},
+    {&config::Settings::ComboBoxP02, config::kComboBoxP02},
+    {&config::Settings::ComboBoxP01, config::kComboBoxP01},
+    {&config::Settings::ComboBoxP00, config::kComboBoxP00},
+    {&config::Settings::ComboBoxP11, config::kComboBoxP11},
+    {&config::Settings::ComboBoxP10, config::kComboBoxP10},
+    {&config::Settings::ComboBoxP26, config::kComboBoxP26},
+    {&config::Settings::ComboBoxP25, config::kComboBoxP25},
+    {&config::Settings::ComboBoxP24, config::kComboBoxP24},
+    {&config::Settings::ComboBoxP23, config::kComboBoxP23},
+    {&config::Settings::ComboBoxP22, config::kComboBoxP22},
+    {&config::Settings::ComboBoxP21, config::kComboBoxP21},
+    {&config::Settings::ComboBoxP20, config::kComboBoxP20},
+    {&config::Settings::RadioGroupT0Div, config::kRadioGroupT0Div},
+    {&config::Settings::RadioGroupT0Int, config::kRadioGroupT0Int},
+    {&config::Settings::RadioGroupWDDiv, config::kRadioGroupWDDiv},
+    {&config::Settings::RadioGroupWDRun, config::kRadioGroupWDRun},
+    {&config::Settings::RadioGroupPWM, config::kRadioGroupPWM},
+    {&config::Settings::RadioGroupPWMInt, config::kRadioGroupPWMInt},
+    {&config::Settings::RadioGroupPWMRld, config::kRadioGroupPWMRld},
+    {&config::Settings::RadioGroupPWMCnt, config::kRadioGroupPWMCnt},
+    {&config::Settings::RadioGroupADCDiv, config::kRadioGroupADCDiv},
+    {&config::Settings::RadioGroupADCPin, config::kRadioGroupADCPin},
+    {&config::Settings::RadioGroupIntP01, config::kRadioGroupIntP01},
+    {&config::Settings::RadioGroupIntP00, config::kRadioGroupIntP00},
+}};
+
+constexpr std::array kTexts{&config::Settings::EditFreq,  &config::Settings::EditP0,
+                            &config::Settings::EditP1,    &config::Settings::EditP2,
+                            &config::Settings::EditT0Cnt, &config::Settings::EditPWMCnt};
+
+// Mostly an item of the list, sometimes just past either end, sometimes any int at all.
+int ConsumeIndex(FuzzedDataProvider& provider, int itemCount) {
+  const std::uint8_t mode = provider.ConsumeIntegral<std::uint8_t>();
+  if (mode < 224) return mode % itemCount;
+  if (mode < 248) return provider.ConsumeIntegralInRange<int>(-3, itemCount + 12);
+  return provider.ConsumeIntegral<int>();
+}
+
+std::size_t CountLineEnds(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string_view::npos;
+       at = text.find("\r\n", at + 2)) {
+    ++count;
+  }
+  return count;
+}
+
+// The entry texts go into the programs unchanged; a CR LF inside one adds a line end.
+std::size_t LineEndsOfEntries(const config::Settings& s, bool allEntries) {
+  if (!allEntries) return CountLineEnds(s.EditFreq);
+  std::size_t count = 0;
+  for (const auto text : kTexts) count += CountLineEnds(s.*text);
+  return count;
+}
+
+bool IsBitText8(std::string_view text) {
+  return text.size() == 8 &&
+         std::all_of(text.begin(), text.end(), [](char ch) { return ch == '0' || ch == '1'; });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider provider(data, size);
+  config::Settings s;
+  bool allInLists = true;
+  for (const Choice& choice : kChoices) {
+    const int itemCount = static_cast<int>(choice.control.items.size());
+    const int index = ConsumeIndex(provider, itemCount);
+    s.*choice.member = index;
+    allInLists = allInLists && index >= 0 && index < itemCount;
+  }
+  s.CheckBoxADCRun = provider.ConsumeBool();
+  for (const auto text : kTexts) s.*text = provider.ConsumeRandomLengthString(24);
+  const std::string input(reinterpret_cast<const char*>(data), size);
+
+  const codegen::RegisterValues asmValues =
+      codegen::DeriveRegisterValues(s, codegen::Target::Assembly);
+  const codegen::RegisterValues cValues = codegen::DeriveRegisterValues(s, codegen::Target::C);
+
+  // Every converted text of the C program; the first five come straight from the entry fields.
+  const std::array<const std::string*, 16> converted{
+      &cValues.P0Text,      &cValues.P1Text, &cValues.P2Text, &cValues.T0DataText,
+      &cValues.PwmDataText, &cValues.CLKCON, &cValues.P0CONH, &cValues.P0CONL,
+      &cValues.P0PND,       &cValues.P1CON,  &cValues.P2CONH, &cValues.P2CONL,
+      &cValues.T0CON,       &cValues.PWMCON, &cValues.ADCON,  &cValues.BTCON};
+  if (allInLists) {
+    for (const codegen::RegisterValues* v : {&asmValues, &cValues}) {
+      for (const std::string* bits :
+           {&v->CLKCON, &v->P0CONH, &v->P0CONL, &v->P0PND, &v->P1CON, &v->P2CONH, &v->P2CONL,
+            &v->T0CON, &v->PWMCON, &v->ADCON, &v->BTCON}) {
+        Check(IsBitText8(*bits), "a register of valid choices is eight bits", input);
+      }
+    }
+  }
+
+  std::string assembly;
+  try {
+    assembly = codegen::ComposeAssemblyProgram(asmValues);
+  } catch (...) {
+    pinloom::fuzz::Fail("the assembly writer cannot fail", input);
+  }
+  Check(assembly.ends_with("\r\n"), "the assembly program ends with CR LF", input);
+  Check(CountLineEnds(assembly) == 72 + LineEndsOfEntries(s, true),
+        "the assembly program has 72 lines", input);
+
+  try {
+    const std::string c = codegen::ComposeCProgram(cValues);
+    for (const std::string* text : converted) {
+      Check(ReferenceInteger(*text).has_value(), "the C writer converts only integers", input);
+    }
+    Check(c.ends_with("\r\n"), "the C program ends with CR LF", input);
+    Check(CountLineEnds(c) == 52 + LineEndsOfEntries(s, false), "the C program has 52 lines",
+          input);
+    const std::string t0data = "    T0DATA=0x" + codegen::HexText(*ReferenceInteger(s.EditT0Cnt));
+    const std::string pwmdata =
+        "    PWMDATA=0x" + codegen::HexText(*ReferenceInteger(s.EditPWMCnt));
+    Check(c.find("\r\n" + t0data + ";\r\n") != std::string::npos, "T0DATA is the count", input);
+    Check(c.find("\r\n" + pwmdata + ";\r\n") != std::string::npos, "PWMDATA is the count", input);
+  } catch (const pinloom::Error& e) {
+    // Within the lists every register is a bit text, so only an entry text can be at fault.
+    const std::size_t candidates = allInLists ? 5 : converted.size();
+    bool named = false;
+    for (std::size_t i = 0; i < candidates && !named; ++i) {
+      named = !ReferenceInteger(*converted[i]).has_value() &&
+              pinloom::fuzz::SameMessage(e.what(), pinloom::fuzz::IntegerError(*converted[i]));
+    }
+    Check(named, "the C writer fails only on a text that is no integer, naming it", input);
+  }
+  return 0;
+}
