@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test; then the same suite once more
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target briefly.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
@@ -8,3 +9,18 @@ jobs=$(nproc)
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINLOOM_WERROR=ON
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+# Sanitizer build (Debug: the quickest to compile): any report aborts the process and so fails
+# its test. Leaks are suppressed only where the whole stack lies in a system library.
+cmake -S "$root" -B "$root/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINLOOM_WERROR=ON \
+  -DPINLOOM_SANITIZE=ON -DPINLOOM_BUILD_BENCH=OFF
+(
+  export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1:detect_leaks=1
+  export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+  cmake --build "$root/build-san" -j "$jobs"
+  ctest --test-dir "$root/build-san" --output-on-failure -j "$jobs"
+)
+
+# Every fuzz target for 20 seconds; a crash or a failed check fails the run.
+bash "$root/scripts/fuzz.sh" 20
