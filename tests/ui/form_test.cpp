@@ -303,6 +303,12 @@ void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
   QApplication::clipboard()->setText(QStringLiteral("2a2a2a2a2a"));
   f.EditP1->paste();
   QCOMPARE(f.EditP1->text(), QStringLiteral("2a2a2a2a"));
+  // Code writes a text whole, whatever the limit; typing then cannot make it longer.
+  f.EditP1->SetText("0101010101");
+  QCOMPARE(f.EditP1->text(), QStringLiteral("0101010101"));
+  f.EditP1->setCursorPosition(10);
+  QTest::keyClicks(f.EditP1, QStringLiteral("1"));
+  QCOMPARE(f.EditP1->text(), QStringLiteral("0101010101"));
 }
 
 void FormTest::clickSelectsAllSoTypingReplaces() {
