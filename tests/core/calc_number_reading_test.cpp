@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "calc/error.h"
+#include "calc/number_reading.h"
+
+namespace pinloom::calc {
+namespace {
+
+struct RealCase {
+  const char* text;
+  char separator;
+  Extended value;
+};
+
+// The expected values are extended literals, which the compiler rounds correctly.
+const RealCase kReadableTexts[] = {
+    {"0", '.', 0.0L},
+    {"4000000", '.', 4000000.0L},
+    {"04000000", '.', 4000000.0L},
+    {"+7", '.', 7.0L},
+    {"-1", '.', -1.0L},
+    {"255.5", '.', 255.5L},
+    {"5.", '.', 5.0L},
+    {".5", '.', 0.5L},
+    {"-.25", '.', -0.25L},
+    {"0.1", '.', 0.1L},
+    {"254.99999999", '.', 254.99999999L},
+    {"3.14159265358979323846264338327950288", '.', 3.14159265358979323846264338327950288L},
+    {"2,5", ',', 2.5L},
+    {"10000000000000000000000000000001", '.', 10000000000000000000000000000001.0L},
+};
+
+TEST(ReadReal, ReadsPlainDecimalsRoundedCorrectly) {
+  for (const auto& c : kReadableTexts) {
+    EXPECT_EQ(ReadReal(c.text, c.separator), c.value) << c.text;
+  }
+}
+
+TEST(ReadReal, KeepsTheSignOfNegativeZero) {
+  EXPECT_TRUE(std::signbit(ReadReal("-0", '.')));
+  EXPECT_FALSE(std::signbit(ReadReal("0", '.')));
+}
+
+TEST(ReadReal, RefusesEveryOtherFormNamingTheText) {
+  const std::string tooLarge = "1" + std::string(5000, '0');
+  const std::string texts[] = {
+      "",          " 5",     "5 ",  "1e5", "1E5", "0x10",
+      "abc",       ".",      "-",   "+",   "--5", "+-5",
+      "5.5.5",     "5-",     "inf", "nan", "1,5", "\xef\xbc\x95" /* fullwidth 5 */,
+      "4 000 000", tooLarge,
+  };
+  for (const auto& text : texts) {
+    try {
+      ReadReal(text, '.');
+      ADD_FAILURE() << "read '" << text << "'";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), "'" + text + "' is not a valid floating point value");
+    }
+  }
+}
+
+TEST(ReadReal, TheSeparatorIsTheOnePassedIn) {
+  EXPECT_THROW(ReadReal("2.5", ','), Error);
+  EXPECT_THROW(ReadReal("2,5", '.'), Error);
+}
+
+TEST(IntegerFrequency, CutsTowardZeroAndSaturatesBeyond32Bits) {
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  const struct {
+    const char* text;
+    std::int32_t value;
+  } cases[] = {
+      {"4000000", 4000000},
+      {"04000000", 4000000},
+      {"4000000.9", 4000000},
+      {"499999.99", 499999},
+      {"-0.5", 0},
+      {"-1.5", -1},
+      {"2147483647", kMax},
+      {"2147483647.9", kMax},
+      {"2147483648", kMax},
+      {"99999999999999", kMax},
+      {"-2147483648", kMin},
+      {"-2147483648.9", kMin},
+      {"-2147483649", kMin},
+      {"-2147483647.9", kMin + 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IntegerFrequency(c.text, '.'), c.value) << c.text;
+  EXPECT_THROW(IntegerFrequency("", '.'), Error);
+}
+
+TEST(RealFrequency, RoundsTheExtendedReadingToSinglePrecision) {
+  EXPECT_EQ(RealFrequency("9999999", '.'), 9999999.0f);
+  EXPECT_EQ(RealFrequency("0.1", '.'), 0.1f);
+  EXPECT_EQ(RealFrequency("16777217", '.'), 16777216.0f);  // tie, to even
+  EXPECT_EQ(RealFrequency("16777219", '.'), 16777220.0f);
+  // The reading is rounded twice: the extended step drops the tail, then the tie goes to even.
+  EXPECT_EQ(RealFrequency("16777217.0000000000000000001", '.'), 16777216.0f);
+  EXPECT_THROW(RealFrequency("x", '.'), Error);
+}
+
+}  // namespace
+}  // namespace pinloom::calc
