@@ -61,6 +61,14 @@ class BigUnsigned {
     return *this;
   }
 
+  BigUnsigned& ShiftRightOne() {
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      limbs_[i] = (limbs_[i] >> 1) | (i + 1 < limbs_.size() ? limbs_[i + 1] << 31 : 0);
+    }
+    Trim();
+    return *this;
+  }
+
   // Requires *this >= other.
   BigUnsigned& Subtract(const BigUnsigned& other) {
     std::int64_t borrow = 0;
@@ -100,9 +108,9 @@ class BigUnsigned {
   // before rounding (the rounded one may reach 2^64).
   friend unsigned __int128 RoundedQuotient(BigUnsigned numerator, const BigUnsigned& denominator) {
     std::uint64_t quotient = 0;
-    for (int bit = 63; bit >= 0; --bit) {
-      BigUnsigned step = denominator;
-      step.ShiftLeft(bit);
+    BigUnsigned step = denominator;
+    step.ShiftLeft(63);
+    for (int bit = 63; bit >= 0; --bit, step.ShiftRightOne()) {
       if (Compare(numerator, step) >= 0) {
         numerator.Subtract(step);
         quotient |= std::uint64_t{1} << bit;
