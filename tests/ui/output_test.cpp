@@ -142,7 +142,7 @@ void OutputTest::buttonStatesFollowEveryAction() {
   };
   const QString first = dir_->filePath(QStringLiteral("first.src"));
   const QString second = dir_->filePath(QStringLiteral("second"));
-  dialogs_->saveAnswers = {first, std::nullopt, second};
+  dialogs_->saveAnswers = {first, QString(), second};
   const Step steps[] = {
       {"start", false, false, "VOVEda.src", false},
       {"asm", true, true, "VOVEda.src", false},

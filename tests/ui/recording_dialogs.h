@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <optional>
 
 #include "app/dialogs.h"
@@ -18,15 +17,15 @@ class RecordingDialogs : public app::Dialogs {
   }
   std::optional<QString> AskSaveFileName(QWidget*, const QString& proposed) override {
     proposals << proposed;
-    if (saveAnswers.empty()) return std::nullopt;
-    std::optional<QString> answer = saveAnswers.front();
-    saveAnswers.pop_front();
+    if (saveAnswers.isEmpty()) return std::nullopt;
+    const QString answer = saveAnswers.takeFirst();
+    if (answer.isNull()) return std::nullopt;
     return answer;
   }
 
   QStringList shown;
   QStringList proposals;
-  std::deque<std::optional<QString>> saveAnswers;
+  QStringList saveAnswers;  // the paths chosen, in order; a null string cancels the dialog
 };
 
 }  // namespace pinloom::test
