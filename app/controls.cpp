@@ -1,12 +1,17 @@
 #include "app/controls.h"
 
-#include <QFontMetrics>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <algorithm>
+
+#include "codegen/gbk.h"
 
 namespace pinloom::app {
 
@@ -55,6 +60,18 @@ char32_t TypedCharacter(const QKeyEvent& event) {
   return ch;
 }
 
+QString SingleLinePasteText(const QString& text) {
+  QString line = text;
+  const qsizetype lineBreak = line.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+  if (lineBreak >= 0) line.truncate(lineBreak);
+  QString result;
+  for (char32_t ch : line.toUcs4()) {
+    if (!codegen::IsGbkCharacter(ch)) ch = U'?';
+    result.append(QString::fromUcs4(&ch, 1));
+  }
+  return result;
+}
+
 // ---- Edit ----
 
 Edit::Edit(EventGuard& guard, QWidget* parent, const char* objectName)
@@ -62,6 +79,8 @@ Edit::Edit(EventGuard& guard, QWidget* parent, const char* objectName)
   setObjectName(QString::fromLatin1(objectName));
   // Characters composed by an input method would bypass the key filter.
   setAttribute(Qt::WA_InputMethodEnabled, false);
+  // A drop would insert a text no paste rule has seen.
+  setAcceptDrops(false);
   QLineEdit::setMaxLength(limit_);
   connect(this, &QLineEdit::textEdited, this, &Edit::UserEdited);
 }
@@ -90,6 +109,11 @@ void Edit::UserEdited() {
   });
 }
 
+void Edit::Paste(QClipboard::Mode mode) {
+  if (isReadOnly()) return;
+  insert(SingleLinePasteText(QApplication::clipboard()->text(mode)));
+}
+
 void Edit::keyPressEvent(QKeyEvent* event) {
   const char32_t ch = TypedCharacter(*event);
   if (ch != 0 && onKeyPress) {
@@ -100,12 +124,37 @@ void Edit::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
+  if (event->matches(QKeySequence::Paste)) {
+    Paste();
+    event->accept();
+    return;
+  }
   QLineEdit::keyPressEvent(event);
 }
 
 void Edit::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton) {
+    if (QApplication::clipboard()->supportsSelection()) Paste(QClipboard::Selection);
+    event->accept();
+    return;
+  }
   QLineEdit::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && onClick) guard_.Run([this] { onClick(); });
+}
+
+void Edit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  // The standard paste entry is the one labelled with the paste shortcut.
+  const QString pasteKey =
+      QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  for (QAction* action : menu->actions()) {
+    if (!action->text().endsWith(pasteKey)) continue;
+    action->setObjectName(QStringLiteral("edit-paste"));
+    action->disconnect();
+    connect(action, &QAction::triggered, this, [this] { Paste(); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 // ---- DropDown ----

@@ -6,6 +6,7 @@
 //  - Memo: read-only, keeps its exact text (CR LF line ends) itself.
 #pragma once
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -35,10 +36,14 @@ class Edit : public QLineEdit {
   void SetText(const std::string& text);
   // Limits what the user types or pastes; text set from code is kept whole.
   void SetMaxLength(int length);
+  // Inserts the clipboard's text as a single-line text field takes it: up to the first line
+  // break, with characters GBK lacks as '?'. The key filter does not see it.
+  void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void UserEdited();
@@ -101,6 +106,10 @@ class Memo : public QTextEdit {
   std::string text_;
   bool centred_ = false;
 };
+
+// What a paste puts into a single-line field: the text up to its first line break, each
+// character that GBK lacks replaced by '?'.
+QString SingleLinePasteText(const QString& text);
 
 // The character a key press types, as the window's filters see it: control characters for
 // Ctrl+letter, Backspace, Enter and Escape; none for keys that type nothing.

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLocale>
+#include <QMenu>
 #include <QtTest>
 
 #include "app/form9454.h"
@@ -36,7 +37,7 @@ void TypeInto(Edit* edit, const QString& text) {
 void PasteInto(Edit* edit, const QString& text) {
   edit->selectAll();
   QApplication::clipboard()->setText(text);
-  edit->paste();
+  edit->Paste();
 }
 
 // Selects an item of a radio group the way the user does.
@@ -301,8 +302,22 @@ void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
   // The context menu's paste goes around the filter and the length limit keeps it to 8.
   f.EditP1->selectAll();
   QApplication::clipboard()->setText(QStringLiteral("2a2a2a2a2a"));
-  f.EditP1->paste();
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              f.EditP1->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(f.EditP1, &menuEvent);
+  QMenu* menu = nullptr;
+  QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+  QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+  QVERIFY(paste);
+  paste->trigger();
+  menu->close();
   QCOMPARE(f.EditP1->text(), QStringLiteral("2a2a2a2a"));
+  // Shift+Insert pastes too. A single-line field takes the text up to its first line break,
+  // and a character GBK lacks arrives as '?'.
+  f.EditP1->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("1\U0001F600\t1\r\n0000"));
+  QTest::keyClick(f.EditP1, Qt::Key_Insert, Qt::ShiftModifier);
+  QCOMPARE(f.EditP1->text(), QStringLiteral("1?\t1"));
   // Code writes a text whole, whatever the limit; typing then cannot make it longer.
   f.EditP1->SetText("0101010101");
   QCOMPARE(f.EditP1->text(), QStringLiteral("0101010101"));
