@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Release in build-bench/ and runs every benchmark in bench/,
+# then measures the peak resident memory of the running program, under Xvfb and on the
+# offscreen platform. Arguments go to each benchmark (e.g. --benchmark_repetitions=5).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/deps.sh"
+pinloom_install_missing
+build="$root/build-bench"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINLOOM_WERROR=ON \
+  -DPINLOOM_BUILD_UI=ON -DPINLOOM_BUILD_BENCH=ON
+benches=()
+for src in "$root"/bench/*_bench.cpp; do benches+=("$(basename "$src" .cpp)"); done
+# Only the program and the benchmarks: the tests are built and run by scripts/test.sh.
+cmake --build "$build" -j "$(nproc)" --target pinloom "${benches[@]}"
+
+for bench in "${benches[@]}"; do
+  echo "== $bench"
+  "$build/bench/$bench" "$@"
+done
+
+# Starts the program, waits for its window (on X), lets it run for a second and prints its
+# peak resident set size (VmHWM) in kB.
+peak_memory() {
+  "$1" &
+  local pid=$!
+  if [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+    for _ in $(seq 100); do
+      xwininfo -root -tree 2>/dev/null | grep -q '"Pinloom"' && break
+      sleep 0.1
+    done
+  fi
+  sleep 1
+  awk '/^VmHWM/ {print $2}' "/proc/$pid/status"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
+exe="$build/app/pinloom"
+xcb=$(QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
+  bash -c "$(declare -f peak_memory); peak_memory '$exe'" 2>/dev/null)
+offscreen=$(QT_QPA_PLATFORM=offscreen peak_memory "$exe" 2>/dev/null)
+echo "== peak resident memory of $exe (target: under 40 MiB)"
+for run in "Xvfb (xcb):$xcb" "offscreen:$offscreen"; do
+  awk -v name="${run%%:*}" -v kb="${run##*:}" \
+    'BEGIN { printf "%-12s %6.1f MiB (%d kB VmHWM)%s\n", name, kb / 1024, kb, kb < 40 * 1024 ? "" : "  OVER TARGET" }'
+done
