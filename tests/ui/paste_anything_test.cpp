@@ -346,7 +346,7 @@ void PasteAnythingTest::windowOnlyEverShowsItsOwnOutcomes() {
           pasted_->edit->end(false);
         }
         QApplication::clipboard()->setText(text);
-        pasted_->edit->paste();
+        pasted_->edit->Paste();
         break;
       }
       case Action::Save: {
@@ -435,7 +435,7 @@ void PasteAnythingTest::windowOnlyEverShowsItsOwnOutcomes() {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     fields_[i].edit->selectAll();
     QApplication::clipboard()->setText(QString::fromLatin1(defaults[i]));
-    fields_[i].edit->paste();
+    fields_[i].edit->Paste();
   }
   QTest::mouseClick(form.ButtonRun, Qt::LeftButton);
   QCOMPARE(dialogs_.shown, QStringList());
