@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QTextOption>
@@ -61,11 +60,10 @@ char32_t TypedCharacter(const QKeyEvent& event) {
 }
 
 QString SingleLinePasteText(const QString& text) {
-  QString line = text;
-  const qsizetype lineBreak = line.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
-  if (lineBreak >= 0) line.truncate(lineBreak);
+  // A text field's text ends at a NUL, as a C string does.
   QString result;
-  for (char32_t ch : line.toUcs4()) {
+  for (char32_t ch : text.toUcs4()) {
+    if (ch == U'\r' || ch == U'\n' || ch == U'\0') break;
     if (!codegen::IsGbkCharacter(ch)) ch = U'?';
     result.append(QString::fromUcs4(&ch, 1));
   }
@@ -164,12 +162,20 @@ DropDown::DropDown(EventGuard& guard, QWidget* parent, const char* objectName,
     : QComboBox(parent), guard_(guard) {
   setObjectName(QString::fromLatin1(objectName));
   setEditable(false);
-  setItemDelegate(new ListItemDelegate(this));
   for (std::string_view item : items) addItem(FromStd(item));
   connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
     if (settingFromCode_ || !onChange) return;
     guard_.Run([this] { onChange(); });
   });
+}
+
+void DropDown::showPopup() {
+  // Set on first use: a delegate makes the list build its popup, which most lists never show.
+  if (!popupPrepared_) {
+    setItemDelegate(new ListItemDelegate(this));
+    popupPrepared_ = true;
+  }
+  QComboBox::showPopup();
 }
 
 void DropDown::SetItemIndex(int index) {

@@ -62,10 +62,12 @@ class DropDown : public QComboBox {
 
   int ItemIndex() const { return currentIndex(); }
   void SetItemIndex(int index);  // runs nothing
+  void showPopup() override;
 
  private:
   EventGuard& guard_;
   bool settingFromCode_ = false;
+  bool popupPrepared_ = false;
 };
 
 class RadioGroup : public QGroupBox {
@@ -107,7 +109,7 @@ class Memo : public QTextEdit {
   bool centred_ = false;
 };
 
-// What a paste puts into a single-line field: the text up to its first line break, each
+// What a paste puts into a single-line field: the text up to its first line break or NUL, each
 // character that GBK lacks replaced by '?'.
 QString SingleLinePasteText(const QString& text);
 

@@ -318,6 +318,11 @@ void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
   QApplication::clipboard()->setText(QStringLiteral("1\U0001F600\t1\r\n0000"));
   QTest::keyClick(f.EditP1, Qt::Key_Insert, Qt::ShiftModifier);
   QCOMPARE(f.EditP1->text(), QStringLiteral("1?\t1"));
+  // ... and ends at a NUL.
+  f.EditP1->selectAll();
+  QApplication::clipboard()->setText(QString::fromUtf8("10\0" "11", 5));
+  QTest::keyClick(f.EditP1, Qt::Key_Insert, Qt::ShiftModifier);
+  QCOMPARE(f.EditP1->text(), QStringLiteral("10"));
   // Code writes a text whole, whatever the limit; typing then cannot make it longer.
   f.EditP1->SetText("0101010101");
   QCOMPARE(f.EditP1->text(), QStringLiteral("0101010101"));
