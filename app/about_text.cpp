@@ -6,20 +6,13 @@ namespace pinloom::app {
 
 std::string AboutText() {
   const std::array<std::string, 14> lines{
-      "",
-      "★Pinloom★",
-      "",
-      "S3F9454 初始化程序生成器",
-      "",
-      "版本 1.0",
-      "",
-      "技术交流：" + std::string(kContactAddress),
-      "",
-      "☆Pinloom 开发组☆",
-      "",
-      "问题反馈：" + std::string(kIssuePage),
-      "",
-      "项目主页：" + std::string(kProjectSite),
+      "", "★Pinloom★",
+      "", "S3F9454 初始化程序生成器",
+      "", "版本 1.0",
+      "", "技术交流：" + std::string(kContactAddress),
+      "", "☆Pinloom 开发组☆",
+      "", "问题反馈：" + std::string(kIssuePage),
+      "", "项目主页：" + std::string(kProjectSite),
   };
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

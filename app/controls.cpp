@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
@@ -49,7 +49,8 @@ char32_t TypedCharacter(const QKeyEvent& event) {
     default:
       break;
   }
-  if (ctrl && key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char32_t>(key - Qt::Key_A + 1);
+  if (ctrl && key >= Qt::Key_A && key <= Qt::Key_Z)
+    return static_cast<char32_t>(key - Qt::Key_A + 1);
   const QList<uint> ucs4 = event.text().toUcs4();
   if (ucs4.isEmpty()) return 0;
   const char32_t ch = ucs4.front();

@@ -24,8 +24,8 @@ void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& message) {
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message),
-                  QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
+                  parent);
   box.exec();
 }
 

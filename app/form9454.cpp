@@ -303,7 +303,8 @@ void TForm9454::WireHandlers() {
       {ButtonAbout, &TForm9454::ButtonAboutClick}, {ButtonExit, &TForm9454::ButtonExitClick},
   };
   for (const auto& [button, handler] : buttons) {
-    connect(button, &QPushButton::clicked, this, [this, handler] { Run([&] { (this->*handler)(); }); });
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { Run([&] { (this->*handler)(); }); });
   }
 }
 
@@ -365,21 +366,43 @@ void TForm9454::ComboBoxP01Change() {
   RadioGroupIntP01->setEnabled(config::ExternalInterruptEnabledFor(ComboBoxP01->ItemIndex()));
 }
 
-void TForm9454::EditFreqChange() { calc::FrequencyCap(*this, DecimalSeparator()); }
-void TForm9454::EditFreqClick() { EditFreq->selectAll(); }
-bool TForm9454::EditFreqKeyPress(char32_t key) { return calc::DigitFilterAccepts(key); }
-void TForm9454::EditP0Click() { EditP0->selectAll(); }
-bool TForm9454::EditP0KeyPress(char32_t key) { return calc::BitFilterAccepts(key); }
-void TForm9454::EditP1Click() { EditP1->selectAll(); }
-bool TForm9454::EditP1KeyPress(char32_t key) { return calc::BitFilterAccepts(key); }
-void TForm9454::EditP2Click() { EditP2->selectAll(); }
-bool TForm9454::EditP2KeyPress(char32_t key) { return calc::BitFilterAccepts(key); }
+void TForm9454::EditFreqChange() {
+  calc::FrequencyCap(*this, DecimalSeparator());
+}
+void TForm9454::EditFreqClick() {
+  EditFreq->selectAll();
+}
+bool TForm9454::EditFreqKeyPress(char32_t key) {
+  return calc::DigitFilterAccepts(key);
+}
+void TForm9454::EditP0Click() {
+  EditP0->selectAll();
+}
+bool TForm9454::EditP0KeyPress(char32_t key) {
+  return calc::BitFilterAccepts(key);
+}
+void TForm9454::EditP1Click() {
+  EditP1->selectAll();
+}
+bool TForm9454::EditP1KeyPress(char32_t key) {
+  return calc::BitFilterAccepts(key);
+}
+void TForm9454::EditP2Click() {
+  EditP2->selectAll();
+}
+bool TForm9454::EditP2KeyPress(char32_t key) {
+  return calc::BitFilterAccepts(key);
+}
 
 void TForm9454::EditT0CntChange() {
   calc::Timer0Calculation(*this, RadioGroupT0Div->ItemIndex(), DecimalSeparator());
 }
-void TForm9454::EditT0CntClick() { EditT0Cnt->selectAll(); }
-bool TForm9454::EditT0CntKeyPress(char32_t key) { return calc::DigitFilterAccepts(key); }
+void TForm9454::EditT0CntClick() {
+  EditT0Cnt->selectAll();
+}
+bool TForm9454::EditT0CntKeyPress(char32_t key) {
+  return calc::DigitFilterAccepts(key);
+}
 void TForm9454::RadioGroupT0DivClick() {
   calc::Timer0Calculation(*this, RadioGroupT0Div->ItemIndex(), DecimalSeparator());
 }
@@ -387,8 +410,12 @@ void TForm9454::RadioGroupT0DivClick() {
 void TForm9454::EditPWMCntChange() {
   calc::PwmCountCalculation(*this, RadioGroupPWM->ItemIndex(), DecimalSeparator());
 }
-void TForm9454::EditPWMCntClick() { EditPWMCnt->selectAll(); }
-bool TForm9454::EditPWMCntKeyPress(char32_t key) { return calc::DigitFilterAccepts(key); }
+void TForm9454::EditPWMCntClick() {
+  EditPWMCnt->selectAll();
+}
+bool TForm9454::EditPWMCntKeyPress(char32_t key) {
+  return calc::DigitFilterAccepts(key);
+}
 void TForm9454::RadioGroupPWMClick() {
   calc::PwmClockCalculation(*this, RadioGroupPWM->ItemIndex(), DecimalSeparator());
 }
@@ -421,7 +448,9 @@ void TForm9454::ButtonToCClick() {
   proposedFileName_ = QStringLiteral("VOVEda.c");
 }
 
-void TForm9454::ButtonToBClick() { MemoDisplay->SetText(UpperCaseText(MemoDisplay->Text())); }
+void TForm9454::ButtonToBClick() {
+  MemoDisplay->SetText(UpperCaseText(MemoDisplay->Text()));
+}
 
 void TForm9454::ButtonSaveClick() {
   const std::optional<QString> path = dialogs_.AskSaveFileName(this, proposedFileName_);
@@ -438,7 +467,9 @@ void TForm9454::ButtonAboutClick() {
   ButtonSave->setEnabled(false);
 }
 
-void TForm9454::ButtonExitClick() { close(); }
+void TForm9454::ButtonExitClick() {
+  close();
+}
 
 // ---- Settings, fields, errors ----
 
@@ -489,23 +520,37 @@ config::Settings TForm9454::ReadSettings() const {
 
 Edit* TForm9454::FieldEdit(Field field) const {
   switch (field) {
-    case Field::Freq: return EditFreq;
-    case Field::P0: return EditP0;
-    case Field::P1: return EditP1;
-    case Field::P2: return EditP2;
-    case Field::T0Cnt: return EditT0Cnt;
-    case Field::PWMCnt: return EditPWMCnt;
-    case Field::T0Cyc: return EditT0Cyc;
-    case Field::T0Freq: return EditT0Freq;
-    case Field::PF: return EditPF;
-    case Field::PW: return EditPW;
+    case Field::Freq:
+      return EditFreq;
+    case Field::P0:
+      return EditP0;
+    case Field::P1:
+      return EditP1;
+    case Field::P2:
+      return EditP2;
+    case Field::T0Cnt:
+      return EditT0Cnt;
+    case Field::PWMCnt:
+      return EditPWMCnt;
+    case Field::T0Cyc:
+      return EditT0Cyc;
+    case Field::T0Freq:
+      return EditT0Freq;
+    case Field::PF:
+      return EditPF;
+    case Field::PW:
+      return EditPW;
   }
   Q_UNREACHABLE();
 }
 
-std::string TForm9454::Text(Field field) const { return FieldEdit(field)->Text(); }
+std::string TForm9454::Text(Field field) const {
+  return FieldEdit(field)->Text();
+}
 
-void TForm9454::SetText(Field field, const std::string& text) { FieldEdit(field)->SetText(text); }
+void TForm9454::SetText(Field field, const std::string& text) {
+  FieldEdit(field)->SetText(text);
+}
 
 void TForm9454::ShowMessage(std::string_view message) {
   dialogs_.ShowMessage(this, Utf8(message));
@@ -513,7 +558,8 @@ void TForm9454::ShowMessage(std::string_view message) {
 
 char TForm9454::DecimalSeparator() const {
   const QString point = locale().decimalPoint();
-  if (point.size() == 1 && point.front().unicode() < 0x80) return static_cast<char>(point.front().unicode());
+  if (point.size() == 1 && point.front().unicode() < 0x80)
+    return static_cast<char>(point.front().unicode());
   return '.';
 }
 

@@ -16,13 +16,16 @@ struct ChoiceControl {
 };
 
 namespace items {
-inline constexpr std::array<std::string_view, 4> kClock{"外部晶振", "外部RC", "内部0.5M", "内部3.2M"};
-inline constexpr std::array<std::string_view, 4> kLvr{"外部复位", "内部2.3V", "内部3.0V", "内部3.9V"};
+inline constexpr std::array<std::string_view, 4> kClock{"外部晶振", "外部RC", "内部0.5M",
+                                                        "内部3.2M"};
+inline constexpr std::array<std::string_view, 4> kLvr{"外部复位", "内部2.3V", "内部3.0V",
+                                                      "内部3.9V"};
 inline constexpr std::array<std::string_view, 4> kSysDiv{"fosc/16", "fosc/8", "fosc/2", "fosc"};
 inline constexpr std::array<std::string_view, 2> kEnableFirst{"使能", "禁止"};
 inline constexpr std::array<std::string_view, 2> kDisableFirst{"禁止", "使能"};
 inline constexpr std::array<std::string_view, 4> kT0Div{"fosc/4096", "fosc/256", "fosc/8", "fosc"};
-inline constexpr std::array<std::string_view, 4> kWDDiv{"fosc/4096", "fosc/1024", "fosc/128", "fosc"};
+inline constexpr std::array<std::string_view, 4> kWDDiv{"fosc/4096", "fosc/1024", "fosc/128",
+                                                        "fosc"};
 inline constexpr std::array<std::string_view, 4> kPwmClock{"fosc/64", "fosc/8", "fosc/2", "fosc"};
 inline constexpr std::array<std::string_view, 2> kPwmReload{"8位重装", "6位重装"};
 inline constexpr std::array<std::string_view, 2> kPwmCount{"停止计数", "开始计数"};
@@ -53,7 +56,8 @@ inline constexpr std::array<std::string_view, 1> kResetPin{"输入[复位]"};
 }  // namespace items
 
 // Radio groups, in the order the window lays them out column by column.
-inline constexpr ChoiceControl kRadioGroupClock{"RadioGroupClock", "时钟源", items::kClock, 0, false};
+inline constexpr ChoiceControl kRadioGroupClock{"RadioGroupClock", "时钟源", items::kClock, 0,
+                                                false};
 inline constexpr ChoiceControl kRadioGrouplvr{"RadioGrouplvr", "低电压复位", items::kLvr, 0, false};
 inline constexpr ChoiceControl kRadioGroupdiv{"RadioGroupdiv", "系统时钟分频", items::kSysDiv, 0,
                                               false};
@@ -77,12 +81,12 @@ inline constexpr ChoiceControl kRadioGroupPWMInt{"RadioGroupPWMInt", "PWM中断"
                                                  items::kDisableFirst, 0, false};
 inline constexpr ChoiceControl kRadioGroupPWMRld{"RadioGroupPWMRld", "PWM重装", items::kPwmReload,
                                                  0, false};
-inline constexpr ChoiceControl kRadioGroupPWMCnt{"RadioGroupPWMCnt", "PWM计数", items::kPwmCount,
+inline constexpr ChoiceControl kRadioGroupPWMCnt{"RadioGroupPWMCnt", "PWM计数", items::kPwmCount, 0,
+                                                 false};
+inline constexpr ChoiceControl kRadioGroupADCDiv{"RadioGroupADCDiv", "ADC转换速率", items::kAdcDiv,
                                                  0, false};
-inline constexpr ChoiceControl kRadioGroupADCDiv{"RadioGroupADCDiv", "ADC转换速率",
-                                                 items::kAdcDiv, 0, false};
-inline constexpr ChoiceControl kRadioGroupADCPin{"RadioGroupADCPin", "ADC通道选择",
-                                                 items::kAdcPin, 0, false};
+inline constexpr ChoiceControl kRadioGroupADCPin{"RadioGroupADCPin", "ADC通道选择", items::kAdcPin,
+                                                 0, false};
 
 // Pin lists. The title is the pin label shown beside the list.
 inline constexpr ChoiceControl kComboBoxP07{"ComboBoxP07", "P0.7", items::kP07, 0, false};
@@ -121,7 +125,9 @@ inline constexpr std::array<std::array<const ChoiceControl*, 8>, 3> kPortGrid{{
 }};
 
 // Whether a pin list is a placeholder for a pin the chip lacks (its label is shown disabled).
-constexpr bool IsAbsentPin(const ChoiceControl& c) { return c.items.data() == items::kUnused.data(); }
+constexpr bool IsAbsentPin(const ChoiceControl& c) {
+  return c.items.data() == items::kUnused.data();
+}
 
 inline constexpr std::string_view kCheckBoxADCRunCaption = "ADC启动";
 

@@ -108,8 +108,8 @@ void FormTest::startsWithDefaults() {
   QVERIFY(!f.ComboBoxP11->isEnabled());
   QVERIFY(!f.ComboBoxP10->isEnabled());
   QCOMPARE(f.ComboBox14->currentText(), QStringLiteral("输入[复位]"));
-  for (QComboBox* absent : {f.ComboBox9, f.ComboBox10, f.ComboBox11, f.ComboBox12, f.ComboBox13,
-                            f.ComboBox17}) {
+  for (QComboBox* absent :
+       {f.ComboBox9, f.ComboBox10, f.ComboBox11, f.ComboBox12, f.ComboBox13, f.ComboBox17}) {
     QCOMPARE(absent->currentText(), QStringLiteral("9454未使用"));
     QVERIFY(!absent->isEnabled());
   }
@@ -125,7 +125,8 @@ void FormTest::startsWithDefaults() {
   QCOMPARE(f.EditT0Freq->text(), QStringLiteral("0.9760"));
   QCOMPARE(f.EditPF->text(), QStringLiteral("0"));
   QCOMPARE(f.EditPW->text(), QStringLiteral("0"));
-  for (Edit* figure : {f.EditT0Cyc, f.EditT0Freq, f.EditPF, f.EditPW}) QVERIFY(figure->isReadOnly());
+  for (Edit* figure : {f.EditT0Cyc, f.EditT0Freq, f.EditPF, f.EditPW})
+    QVERIFY(figure->isReadOnly());
   QVERIFY(!f.ButtonToB->isEnabled());
   QVERIFY(!f.ButtonSave->isEnabled());
   QVERIFY(f.MemoDisplay->Text().empty());
@@ -141,30 +142,54 @@ void FormTest::blocksSitWhereTheLayoutPutsThem_data() {
     const char* name;
     int x, y, w, h;
   } rows[] = {
-      {"RadioGroupClock", 8, 0, 97, 105},     {"RadioGrouplvr", 8, 112, 97, 105},
-      {"RadioGroupdiv", 8, 224, 97, 89},      {"RadioGroupirq", 8, 320, 97, 57},
-      {"GroupBox2", 8, 384, 97, 57},          {"EditFreq", 18, 407, 55, 21},
-      {"GroupBox6", 8, 448, 97, 97},          {"EditP0", 32, 464, 57, 21},
-      {"EditP1", 32, 490, 57, 21},            {"EditP2", 32, 516, 57, 21},
-      {"RadioGroup2", 112, 0, 409, 217},      {"ComboBoxP07", 152, 16, 89, 21},
-      {"ComboBoxP00", 152, 184, 89, 21},      {"ComboBox9", 288, 16, 89, 21},
-      {"ComboBoxP10", 288, 184, 89, 21},      {"ComboBox17", 424, 16, 89, 21},
-      {"ComboBoxP20", 424, 184, 89, 21},      {"RadioGroupT0Div", 112, 224, 97, 89},
-      {"RadioGroupT0Int", 112, 320, 97, 57},  {"RadioGroupIntP01", 112, 384, 97, 57},
-      {"GroupBox3", 112, 448, 97, 97},        {"EditT0Cnt", 160, 464, 41, 21},
-      {"EditT0Cyc", 144, 490, 40, 21},        {"EditT0Freq", 144, 516, 40, 21},
-      {"RadioGroupWDDiv", 216, 224, 97, 89},  {"RadioGroupWDRun", 216, 320, 97, 57},
-      {"RadioGroupIntP00", 216, 384, 97, 57}, {"GroupBox4", 216, 448, 97, 97},
-      {"EditPWMCnt", 264, 464, 41, 21},       {"EditPF", 248, 516, 40, 21},
-      {"EditPW", 264, 490, 28, 21},           {"RadioGroupPWM", 320, 224, 97, 89},
-      {"RadioGroupPWMInt", 320, 320, 97, 57}, {"RadioGroupPWMRld", 320, 384, 97, 57},
-      {"RadioGroupPWMCnt", 320, 448, 97, 57}, {"Panel1", 320, 512, 97, 33},
-      {"CheckBoxADCRun", 328, 520, 81, 17},   {"RadioGroupADCDiv", 424, 224, 97, 89},
-      {"RadioGroupADCPin", 424, 320, 97, 225}, {"GroupBox7", 527, 0, 257, 217},
-      {"Image1", 535, 16, 241, 193},          {"GroupBox1", 527, 224, 257, 257},
-      {"MemoDisplay", 535, 240, 241, 233},    {"ButtonToC", 528, 488, 75, 25},
-      {"ButtonRun", 620, 488, 75, 25},        {"ButtonToB", 710, 488, 75, 25},
-      {"ButtonSave", 528, 520, 75, 25},       {"ButtonAbout", 620, 520, 75, 25},
+      {"RadioGroupClock", 8, 0, 97, 105},
+      {"RadioGrouplvr", 8, 112, 97, 105},
+      {"RadioGroupdiv", 8, 224, 97, 89},
+      {"RadioGroupirq", 8, 320, 97, 57},
+      {"GroupBox2", 8, 384, 97, 57},
+      {"EditFreq", 18, 407, 55, 21},
+      {"GroupBox6", 8, 448, 97, 97},
+      {"EditP0", 32, 464, 57, 21},
+      {"EditP1", 32, 490, 57, 21},
+      {"EditP2", 32, 516, 57, 21},
+      {"RadioGroup2", 112, 0, 409, 217},
+      {"ComboBoxP07", 152, 16, 89, 21},
+      {"ComboBoxP00", 152, 184, 89, 21},
+      {"ComboBox9", 288, 16, 89, 21},
+      {"ComboBoxP10", 288, 184, 89, 21},
+      {"ComboBox17", 424, 16, 89, 21},
+      {"ComboBoxP20", 424, 184, 89, 21},
+      {"RadioGroupT0Div", 112, 224, 97, 89},
+      {"RadioGroupT0Int", 112, 320, 97, 57},
+      {"RadioGroupIntP01", 112, 384, 97, 57},
+      {"GroupBox3", 112, 448, 97, 97},
+      {"EditT0Cnt", 160, 464, 41, 21},
+      {"EditT0Cyc", 144, 490, 40, 21},
+      {"EditT0Freq", 144, 516, 40, 21},
+      {"RadioGroupWDDiv", 216, 224, 97, 89},
+      {"RadioGroupWDRun", 216, 320, 97, 57},
+      {"RadioGroupIntP00", 216, 384, 97, 57},
+      {"GroupBox4", 216, 448, 97, 97},
+      {"EditPWMCnt", 264, 464, 41, 21},
+      {"EditPF", 248, 516, 40, 21},
+      {"EditPW", 264, 490, 28, 21},
+      {"RadioGroupPWM", 320, 224, 97, 89},
+      {"RadioGroupPWMInt", 320, 320, 97, 57},
+      {"RadioGroupPWMRld", 320, 384, 97, 57},
+      {"RadioGroupPWMCnt", 320, 448, 97, 57},
+      {"Panel1", 320, 512, 97, 33},
+      {"CheckBoxADCRun", 328, 520, 81, 17},
+      {"RadioGroupADCDiv", 424, 224, 97, 89},
+      {"RadioGroupADCPin", 424, 320, 97, 225},
+      {"GroupBox7", 527, 0, 257, 217},
+      {"Image1", 535, 16, 241, 193},
+      {"GroupBox1", 527, 224, 257, 257},
+      {"MemoDisplay", 535, 240, 241, 233},
+      {"ButtonToC", 528, 488, 75, 25},
+      {"ButtonRun", 620, 488, 75, 25},
+      {"ButtonToB", 710, 488, 75, 25},
+      {"ButtonSave", 528, 520, 75, 25},
+      {"ButtonAbout", 620, 520, 75, 25},
       {"ButtonExit", 710, 520, 75, 25},
   };
   for (const auto& row : rows) {
@@ -186,15 +211,18 @@ void FormTest::blocksSitWhereTheLayoutPutsThem() {
 void FormTest::tabOrderFollowsTheListAndSkipsDisabled() {
   TForm9454& f = *form_;
   const QStringList expected{
-      "ComboBoxP07", "EditPW", "ComboBoxP06", "EditT0Freq", "ComboBoxP05", "ComboBoxP04",
-      "ComboBoxP03", "ComboBoxP02", "ComboBoxP01", "ComboBoxP00", "ComboBoxP26", "ComboBoxP25",
-      "ComboBoxP24", "ComboBoxP23", "ComboBoxP22", "ComboBoxP21", "ComboBoxP20",
-      "RadioGroupClock", "RadioGrouplvr", "RadioGroupdiv", "RadioGroupirq", "EditFreq", "EditP0",
-      "EditP1", "EditP2", "RadioGroupT0Div", "RadioGroupT0Int", "RadioGroupIntP01",
-      "RadioGroupWDDiv", "RadioGroupWDRun", "RadioGroupIntP00", "RadioGroupPWM",
+      "ComboBoxP07",      "EditPW",           "ComboBoxP06",      "EditT0Freq",
+      "ComboBoxP05",      "ComboBoxP04",      "ComboBoxP03",      "ComboBoxP02",
+      "ComboBoxP01",      "ComboBoxP00",      "ComboBoxP26",      "ComboBoxP25",
+      "ComboBoxP24",      "ComboBoxP23",      "ComboBoxP22",      "ComboBoxP21",
+      "ComboBoxP20",      "RadioGroupClock",  "RadioGrouplvr",    "RadioGroupdiv",
+      "RadioGroupirq",    "EditFreq",         "EditP0",           "EditP1",
+      "EditP2",           "RadioGroupT0Div",  "RadioGroupT0Int",  "RadioGroupIntP01",
+      "RadioGroupWDDiv",  "RadioGroupWDRun",  "RadioGroupIntP00", "RadioGroupPWM",
       "RadioGroupPWMInt", "RadioGroupPWMRld", "RadioGroupADCDiv", "RadioGroupADCPin",
-      "EditT0Cnt", "EditT0Cyc", "EditPWMCnt", "EditPF", "RadioGroupPWMCnt", "ButtonToC",
-      "ButtonRun", "ButtonAbout", "ButtonExit", "MemoDisplay", "CheckBoxADCRun", "ComboBoxP07"};
+      "EditT0Cnt",        "EditT0Cyc",        "EditPWMCnt",       "EditPF",
+      "RadioGroupPWMCnt", "ButtonToC",        "ButtonRun",        "ButtonAbout",
+      "ButtonExit",       "MemoDisplay",      "CheckBoxADCRun",   "ComboBoxP07"};
   f.ComboBoxP07->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), f.ComboBoxP07);
   QStringList seen{"ComboBoxP07"};
@@ -320,7 +348,10 @@ void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
   QCOMPARE(f.EditP1->text(), QStringLiteral("1?\t1"));
   // ... and ends at a NUL.
   f.EditP1->selectAll();
-  QApplication::clipboard()->setText(QString::fromUtf8("10\0" "11", 5));
+  QApplication::clipboard()->setText(
+      QString::fromUtf8("10\0"
+                        "11",
+                        5));
   QTest::keyClick(f.EditP1, Qt::Key_Insert, Qt::ShiftModifier);
   QCOMPARE(f.EditP1->text(), QStringLiteral("10"));
   // Code writes a text whole, whatever the limit; typing then cannot make it longer.
@@ -365,17 +396,36 @@ void FormTest::figuresFollowCountAndDivider_data() {
   QTest::addColumn<QString>("rate");
   QTest::addColumn<QString>("duty");
   QTest::addColumn<QString>("pwmRate");
-  QTest::newRow("default") << "4000000" << 0 << "0" << "1.02459013462067"
-                           << "0.976000010967255" << "0" << "0";
-  QTest::newRow("255") << "4000000" << 0 << "255" << "262.295074462891" << "0.00381250004284084"
-                       << "98.4375" << "976.5625";
-  QTest::newRow("fosc") << "4000000" << 3 << "0" << "0.000250000011874363" << "3999.99975585938"
-                        << "0" << "0";
-  QTest::newRow("3.2M") << "3200000" << 1 << "99" << "8" << "0.125" << "37.5" << "781.25";
-  QTest::newRow("10M") << "10000000" << 3 << "0" << "9.99999974737875E-5" << "10000" << "0"
+  QTest::newRow("default") << "4000000" << 0 << "0"
+                           << "1.02459013462067"
+                           << "0.976000010967255"
+                           << "0"
+                           << "0";
+  QTest::newRow("255") << "4000000" << 0 << "255"
+                       << "262.295074462891"
+                       << "0.00381250004284084"
+                       << "98.4375"
+                       << "976.5625";
+  QTest::newRow("fosc") << "4000000" << 3 << "0"
+                        << "0.000250000011874363"
+                        << "3999.99975585938"
+                        << "0"
+                        << "0";
+  QTest::newRow("3.2M") << "3200000" << 1 << "99"
+                        << "8"
+                        << "0.125"
+                        << "37.5"
+                        << "781.25";
+  QTest::newRow("10M") << "10000000" << 3 << "0"
+                       << "9.99999974737875E-5"
+                       << "10000"
+                       << "0"
                        << "0";
-  QTest::newRow("count 1") << "4000000" << 0 << "1" << "2.04918026924133" << "0.488000005483627"
-                           << "0" << "244.140625";
+  QTest::newRow("count 1") << "4000000" << 0 << "1"
+                           << "2.04918026924133"
+                           << "0.488000005483627"
+                           << "0"
+                           << "244.140625";
 }
 
 void FormTest::figuresFollowCountAndDivider() {
@@ -424,8 +474,7 @@ void FormTest::countAboveRangeResetsAndRecomputes() {
   dialogs_->shown.clear();
   TypeInto(f.EditFreq, QStringLiteral("499999"));
   PasteInto(f.EditT0Cnt, QStringLiteral("999"));
-  QCOMPARE(dialogs_->shown,
-           (QStringList{"message: 取值范围：0~255", "message: 不支持的晶振频率"}));
+  QCOMPARE(dialogs_->shown, (QStringList{"message: 取值范围：0~255", "message: 不支持的晶振频率"}));
   QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("262.295074462891"));
   dialogs_->shown.clear();
   TypeInto(f.EditPWMCnt, QStringLiteral("256"));
@@ -442,8 +491,8 @@ void FormTest::generationRefillsInOrderWithTwoMessages() {
   TypeInto(f.EditFreq, QStringLiteral("400000"));
   QVERIFY(dialogs_->shown.isEmpty());
   QTest::mouseClick(f.ButtonRun, Qt::LeftButton);
-  QCOMPARE(dialogs_->shown, (QStringList{"message: 不支持的晶振频率",
-                                         "message: 不支持的时钟频率，默认频率为4MHz"}));
+  QCOMPARE(dialogs_->shown,
+           (QStringList{"message: 不支持的晶振频率", "message: 不支持的时钟频率，默认频率为4MHz"}));
   QCOMPARE(f.EditFreq->text(), QStringLiteral("4000000"));
   for (Edit* e : {f.EditP0, f.EditP1, f.EditP2}) QCOMPARE(e->text(), QStringLiteral("00000000"));
   QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("0"));
@@ -454,8 +503,7 @@ void FormTest::generationRefillsInOrderWithTwoMessages() {
 void FormTest::pastedNonNumberEndsInOneErrorBox() {
   TForm9454& f = *form_;
   PasteInto(f.EditFreq, QStringLiteral("4e6"));
-  QCOMPARE(dialogs_->shown,
-           QStringList{"error: '4e6' is not a valid floating point value."});
+  QCOMPARE(dialogs_->shown, QStringList{"error: '4e6' is not a valid floating point value."});
   QCOMPARE(f.EditFreq->text(), QStringLiteral("4e6"));
   dialogs_->shown.clear();
   QTest::mouseClick(f.ButtonRun, Qt::LeftButton);
@@ -509,9 +557,9 @@ void FormTest::everyControlHasAnAccessibleName() {
   for (QWidget* w : widgets) {
     if (!w->focusPolicy() || w->objectName().isEmpty() || qobject_cast<QLabel*>(w)) continue;
     if (w->objectName().startsWith(QLatin1String("qt_"))) continue;
-    const bool named = !w->accessibleName().isEmpty() ||
-                       (qobject_cast<QAbstractButton*>(w) &&
-                        !static_cast<QAbstractButton*>(w)->text().isEmpty());
+    const bool named =
+        !w->accessibleName().isEmpty() ||
+        (qobject_cast<QAbstractButton*>(w) && !static_cast<QAbstractButton*>(w)->text().isEmpty());
     QVERIFY2(named, qPrintable(w->objectName()));
   }
 }

@@ -47,12 +47,14 @@ std::string AsciiUpper(std::string text) {
   return text;
 }
 
-void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void Click(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton);
+}
 
 // Answers the real save dialog and the overwrite question from their Show events.
 class DialogAnswerer : public QObject {
  public:
-  QString fileName;          // typed into the save dialog
+  QString fileName;           // typed into the save dialog
   bool replaceAnswer = true;  // the answer to "replace the existing file?"
   QStringList proposedNames;  // what the save dialog showed in its name field
   int overwriteQuestions = 0;
@@ -144,18 +146,12 @@ void OutputTest::buttonStatesFollowEveryAction() {
   const QString second = dir_->filePath(QStringLiteral("second"));
   dialogs_->saveAnswers = {first, QString(), second};
   const Step steps[] = {
-      {"start", false, false, "VOVEda.src", false},
-      {"asm", true, true, "VOVEda.src", false},
-      {"upper", true, true, "VOVEda.src", false},
-      {"save", true, true, first, false},
-      {"cancel", true, true, first, false},
-      {"C", false, true, "VOVEda.c", false},
-      {"about", false, false, "VOVEda.c", true},
-      {"C", false, true, "VOVEda.c", false},
-      {"about", false, false, "VOVEda.c", true},
-      {"asm", true, true, "VOVEda.src", false},
-      {"save", true, true, second, false},
-      {"asm", true, true, "VOVEda.src", false},
+      {"start", false, false, "VOVEda.src", false}, {"asm", true, true, "VOVEda.src", false},
+      {"upper", true, true, "VOVEda.src", false},   {"save", true, true, first, false},
+      {"cancel", true, true, first, false},         {"C", false, true, "VOVEda.c", false},
+      {"about", false, false, "VOVEda.c", true},    {"C", false, true, "VOVEda.c", false},
+      {"about", false, false, "VOVEda.c", true},    {"asm", true, true, "VOVEda.src", false},
+      {"save", true, true, second, false},          {"asm", true, true, "VOVEda.src", false},
   };
   for (const Step& step : steps) {
     const QByteArray action(step.action);
@@ -172,7 +168,8 @@ void OutputTest::buttonStatesFollowEveryAction() {
   QCOMPARE(dialogs_->proposals, (QStringList{"VOVEda.src", first, "VOVEda.src"}));
   QVERIFY(dialogs_->shown.isEmpty());
   // The saved files hold what the message window showed, upper-cased or not, and nothing else.
-  QCOMPARE(ReadFile(first), QByteArray::fromStdString(AsciiUpper(Golden("default.src").toStdString())));
+  QCOMPARE(ReadFile(first),
+           QByteArray::fromStdString(AsciiUpper(Golden("default.src").toStdString())));
   QCOMPARE(ReadFile(second), Golden("default.src"));
 }
 
@@ -188,7 +185,8 @@ void OutputTest::aboutTextIsCentredLineByLine() {
   QCOMPARE(lines[1], QStringLiteral("★Pinloom★"));
   QCOMPARE(lines[3], QStringLiteral("S3F9454 初始化程序生成器"));
   QCOMPARE(lines[5], QStringLiteral("版本 1.0"));
-  QCOMPARE(lines[7], QStringLiteral("技术交流：") + QString::fromUtf8(pinloom::app::kContactAddress.data()));
+  QCOMPARE(lines[7],
+           QStringLiteral("技术交流：") + QString::fromUtf8(pinloom::app::kContactAddress.data()));
   QCOMPARE(lines[9], QStringLiteral("☆Pinloom 开发组☆"));
   QVERIFY(lines[11].startsWith(QStringLiteral("问题反馈：")));
   QVERIFY(lines[13].startsWith(QStringLiteral("项目主页：")));
@@ -224,11 +222,11 @@ void OutputTest::upperCaseWorksOnCharactersNotBytes() {
     const char* out;
   } rows[] = {
       {"abc xyz 09", "ABC XYZ 09"},
-      {"ａｂｚ", "ＡＢＺ"},       // full-width Latin
-      {"αβω", "ΑΒΩ"},           // Greek
-      {"яёж", "ЯЁЖ"},           // Cyrillic
-      {"乤乥乧", "乤乥乧"},       // GBK trail bytes 0x61, 0x62, 0x63: no letters
-      {"āǎü", "āǎü"},           // capitals outside GBK stay lower case
+      {"ａｂｚ", "ＡＢＺ"},  // full-width Latin
+      {"αβω", "ΑΒΩ"},        // Greek
+      {"яёж", "ЯЁЖ"},        // Cyrillic
+      {"乤乥乧", "乤乥乧"},  // GBK trail bytes 0x61, 0x62, 0x63: no letters
+      {"āǎü", "āǎü"},        // capitals outside GBK stay lower case
       {"中文；（）", "中文；（）"},
       {"\r\n", "\r\n"},
   };
