@@ -9,19 +9,15 @@
 #include "app/form9454.h"
 #include "codegen/gbk.h"
 #include "recording_dialogs.h"
+#include "test_files.h"
 
 using pinloom::app::Edit;
 using pinloom::app::RadioGroup;
 using pinloom::app::TForm9454;
+using pinloom::test::Golden;
 using pinloom::test::RecordingDialogs;
 
 namespace {
-
-QByteArray Golden(const char* name) {
-  QFile file(QStringLiteral(PINLOOM_GOLDEN_DIR "/") + QLatin1String(name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
 
 QByteArray MemoBytes(const TForm9454& form) {
   return QByteArray::fromStdString(pinloom::codegen::ToGbk(form.MemoDisplay->Text()));

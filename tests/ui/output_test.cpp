@@ -16,23 +16,14 @@
 #include "app/output_actions.h"
 #include "codegen/gbk.h"
 #include "recording_dialogs.h"
+#include "test_files.h"
 
 using pinloom::app::TForm9454;
+using pinloom::test::Golden;
+using pinloom::test::ReadBytes;
 using pinloom::test::RecordingDialogs;
 
 namespace {
-
-QByteArray Golden(const char* name) {
-  QFile file(QStringLiteral(PINLOOM_GOLDEN_DIR "/") + QLatin1String(name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -168,9 +159,9 @@ void OutputTest::buttonStatesFollowEveryAction() {
   QCOMPARE(dialogs_->proposals, (QStringList{"VOVEda.src", first, "VOVEda.src"}));
   QVERIFY(dialogs_->shown.isEmpty());
   // The saved files hold what the message window showed, upper-cased or not, and nothing else.
-  QCOMPARE(ReadFile(first),
+  QCOMPARE(ReadBytes(first),
            QByteArray::fromStdString(AsciiUpper(Golden("default.src").toStdString())));
-  QCOMPARE(ReadFile(second), Golden("default.src"));
+  QCOMPARE(ReadBytes(second), Golden("default.src"));
 }
 
 void OutputTest::aboutTextIsCentredLineByLine() {
@@ -250,7 +241,7 @@ void OutputTest::savesThroughTheRealDialog() {
   answerer.fileName = path;
   Click(form.ButtonSave);
   QCOMPARE(answerer.proposedNames, QStringList{"VOVEda.src"});
-  QCOMPARE(ReadFile(path), Golden("default.src"));
+  QCOMPARE(ReadBytes(path), Golden("default.src"));
   QCOMPARE(form.ProposedFileName(), path);
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"program"});
 
@@ -260,12 +251,12 @@ void OutputTest::savesThroughTheRealDialog() {
   Click(form.ButtonSave);
   QCOMPARE(answerer.proposedNames.value(1), QStringLiteral("program"));
   QCOMPARE(answerer.overwriteQuestions, 1);
-  QCOMPARE(ReadFile(path), Golden("default.src"));
+  QCOMPARE(ReadBytes(path), Golden("default.src"));
 
   answerer.replaceAnswer = true;
   Click(form.ButtonSave);
   QCOMPARE(answerer.overwriteQuestions, 2);
-  QCOMPARE(ReadFile(path),
+  QCOMPARE(ReadBytes(path),
            QByteArray::fromStdString(AsciiUpper(Golden("default.src").toStdString())));
   qApp->removeEventFilter(&answerer);
 }
@@ -301,7 +292,7 @@ void OutputTest::shortWriteLeavesTheExistingFileAlone() {
   QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
   QCOMPARE(dialogs_->shown, QStringList{"error: Stream write error."});
-  QCOMPARE(ReadFile(path), previous);
+  QCOMPARE(ReadBytes(path), previous);
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"kept.src"});
 }
 
