@@ -36,8 +36,8 @@ class Edit : public QLineEdit {
   void SetText(const std::string& text);
   // Limits what the user types or pastes; text set from code is kept whole.
   void SetMaxLength(int length);
-  // Inserts the clipboard's text as a single-line text field takes it: up to the first line
-  // break, with characters GBK lacks as '?'. The key filter does not see it.
+  // Inserts the clipboard's text as SingleLinePasteText makes it. The key filter does not see
+  // it.
   void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
 
  protected:
