@@ -2,13 +2,15 @@
 
 #include <array>
 
+#include "app/version.h"
+
 namespace pinloom::app {
 
 std::string AboutText() {
   const std::array<std::string, 14> lines{
       "", "★Pinloom★",
       "", "S3F9454 初始化程序生成器",
-      "", "版本 1.0",
+      "", "版本 " + std::string(kShortVersion),
       "", "技术交流：" + std::string(kContactAddress),
       "", "☆Pinloom 开发组☆",
       "", "问题反馈：" + std::string(kIssuePage),

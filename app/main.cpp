@@ -3,9 +3,13 @@
 
 #include "app/dialogs.h"
 #include "app/form9454.h"
+#include "app/version.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  QApplication::setApplicationVersion(QString::fromLatin1(pinloom::app::kVersion));
+  // The Wayland app id and the link from the window to its desktop entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Pinloom"));
   pinloom::app::QtDialogs dialogs;
   try {
     pinloom::app::TForm9454 form(dialogs);

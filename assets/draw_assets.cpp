@@ -1,8 +1,10 @@
-// Draws the package picture and the application icon and writes them as baseline JPEGs.
+// Draws the package picture and the application icon and writes them as baseline JPEGs; with
+// --hicolor, draws the launcher icons (PNG at each theme size and SVG) into a hicolor tree.
 //
 // Regenerate the committed files from the source root with:
 //   cmake --build <build> --target pinloom_draw_assets
 //   <build>/assets/pinloom_draw_assets assets/package.jpg assets/icon.jpg
+//   <build>/assets/pinloom_draw_assets --hicolor assets/hicolor
 //
 // The text is rendered with DejaVu Sans and DejaVu Sans Condensed (Debian packages
 // fonts-dejavu-core and fonts-dejavu-extra); the program warns when they are missing, because
@@ -14,6 +16,7 @@
 // clang-format on
 
 #include <QByteArray>
+#include <QDir>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -23,6 +26,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QString>
+#include <QSvgGenerator>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -181,15 +185,11 @@ QImage DrawPackage() {
   return image;
 }
 
-// The icon is drawn at four times its size and scaled down, which gives clean edges at 32 px.
-QImage DrawIcon() {
-  constexpr int kScale = 4;
-  constexpr int kSize = kIconSize * kScale;
-  QImage image(kSize, kSize, QImage::Format_RGB32);
-  image.fill(QColor(0xFF, 0xFF, 0xFF));
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
+// The icon's design on a square of kIconDesignSize units, background left as it is, so that the
+// window icon, the launcher icons and the scalable icon are the same drawing.
+constexpr int kIconDesignSize = 128;
 
+void PaintIcon(QPainter& painter) {
   // Oblique view: the long axis runs to the right, depth runs up and to the right.
   const QPointF depth(22, -24);
   const QPointF frontLeft(10, 70);
@@ -240,8 +240,73 @@ QImage DrawIcon() {
   for (int i = 0; i < kLegs; ++i) {  // near side, in front of the body
     drawLeg(frontLeft + QPointF(step * (i + 0.5), thickness - 4));
   }
+}
+
+// The icon is drawn at four times its size and scaled down, which gives clean edges at 32 px.
+QImage DrawIcon() {
+  constexpr int kScale = 4;
+  constexpr int kSize = kIconSize * kScale;
+  static_assert(kSize == kIconDesignSize);
+  QImage image(kSize, kSize, QImage::Format_RGB32);
+  image.fill(QColor(0xFF, 0xFF, 0xFF));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  PaintIcon(painter);
   painter.end();
   return image.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The launcher icon at one size: the same design on a transparent ground, drawn at four times
+// the size and scaled down like the window icon.
+QImage DrawLauncherIcon(int size) {
+  const int drawn = size * 4;
+  QImage image(drawn, drawn, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(static_cast<double>(drawn) / kIconDesignSize,
+                static_cast<double>(drawn) / kIconDesignSize);
+  PaintIcon(painter);
+  painter.end();
+  return image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+      .convertToFormat(QImage::Format_ARGB32);
+}
+
+constexpr std::array<int, 8> kLauncherIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
+constexpr char kIconName[] = "org.example.Pinloom";
+
+// Writes the hicolor theme tree under root: <size>x<size>/apps/<id>.png and scalable/apps/<id>.svg.
+bool WriteHicolorIcons(const QString& root) {
+  for (int size : kLauncherIconSizes) {
+    const QString dir = QStringLiteral("%1/%2x%2/apps").arg(root).arg(size);
+    const QString path =
+        dir + QStringLiteral("/") + QLatin1String(kIconName) + QStringLiteral(".png");
+    if (!QDir().mkpath(dir) || !DrawLauncherIcon(size).save(path, "PNG")) {
+      std::fprintf(stderr, "cannot write %s\n", path.toUtf8().constData());
+      return false;
+    }
+  }
+  const QString dir = root + QStringLiteral("/scalable/apps");
+  const QString path =
+      dir + QStringLiteral("/") + QLatin1String(kIconName) + QStringLiteral(".svg");
+  if (!QDir().mkpath(dir)) {
+    std::fprintf(stderr, "cannot create %s\n", dir.toUtf8().constData());
+    return false;
+  }
+  QSvgGenerator svg;
+  svg.setFileName(path);
+  svg.setSize(QSize(kIconDesignSize, kIconDesignSize));
+  svg.setViewBox(QRect(0, 0, kIconDesignSize, kIconDesignSize));
+  svg.setTitle(QStringLiteral("Pinloom"));
+  svg.setDescription(QStringLiteral("A dual-in-line chip seen in perspective"));
+  QPainter painter;
+  if (!painter.begin(&svg)) {
+    std::fprintf(stderr, "cannot write %s\n", path.toUtf8().constData());
+    return false;
+  }
+  painter.setRenderHint(QPainter::Antialiasing);
+  PaintIcon(painter);
+  return painter.end();
 }
 
 // Baseline sequential JPEG, three components, no chroma subsampling so that small coloured
@@ -290,6 +355,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");  // no display is needed to draw into an image
   }
   QGuiApplication app(argc, argv);  // takes its own options out of argv
+  if (argc == 3 && std::string_view(argv[1]) == "--hicolor") {
+    return WriteHicolorIcons(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+  }
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s <package.jpg> <icon.jpg>\n", argv[0]);
     return 2;

@@ -14,6 +14,7 @@
 #include "app/about_text.h"
 #include "app/form9454.h"
 #include "app/output_actions.h"
+#include "app/version.h"
 #include "codegen/gbk.h"
 #include "recording_dialogs.h"
 #include "test_files.h"
@@ -175,7 +176,10 @@ void OutputTest::aboutTextIsCentredLineByLine() {
   QCOMPARE(lines.takeLast(), QString());
   QCOMPARE(lines[1], QStringLiteral("★Pinloom★"));
   QCOMPARE(lines[3], QStringLiteral("S3F9454 初始化程序生成器"));
-  QCOMPARE(lines[5], QStringLiteral("版本 1.0"));
+  // major.minor of the program's version ("版本 1.0" for 1.0.0)
+  QCOMPARE(lines[5],
+           QStringLiteral("版本 ") +
+               QString::fromLatin1(pinloom::app::kVersion).section(QLatin1Char('.'), 0, 1));
   QCOMPARE(lines[7],
            QStringLiteral("技术交流：") + QString::fromUtf8(pinloom::app::kContactAddress.data()));
   QCOMPARE(lines[9], QStringLiteral("☆Pinloom 开发组☆"));

@@ -1,0 +1,21 @@
+# Draws the launcher icons into a fresh folder and fails unless the tree equals the committed
+# assets/hicolor byte for byte. Run by CTest with -DTOOL=, -DCOMMITTED= and -DOUT=.
+file(REMOVE_RECURSE "${OUT}")
+execute_process(COMMAND "${TOOL}" --hicolor "${OUT}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${TOOL} --hicolor failed: ${result}")
+endif()
+file(GLOB_RECURSE drawn RELATIVE "${OUT}" "${OUT}/*")
+file(GLOB_RECURSE committed RELATIVE "${COMMITTED}" "${COMMITTED}/*")
+list(SORT drawn)
+list(SORT committed)
+if(NOT drawn STREQUAL committed)
+  message(FATAL_ERROR "drawn icons [${drawn}] differ from committed [${committed}]")
+endif()
+foreach(name IN LISTS drawn)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT}/${name}"
+                          "${COMMITTED}/${name}" RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${name} is out of date: redraw with ${TOOL} --hicolor assets/hicolor")
+  endif()
+endforeach()
