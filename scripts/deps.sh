@@ -8,6 +8,8 @@ PINLOOM_PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick
   fonts-wqy-microhei fonts-liberation2 libx11-dev
+  qt6-svg-dev
+  dpkg-dev desktop-file-utils appstream appstream-compose lintian man-db
 )
 
 pinloom_install_missing() {

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; then the same suite once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target briefly.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target briefly, and last the
+# .deb with its checks (scripts/package.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 pinloom_install_missing
 jobs=$(nproc)
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINLOOM_WERROR=ON
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINLOOM_WERROR=ON \
+  -DPINLOOM_BUILD_BENCH=ON
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
@@ -24,3 +26,7 @@ cmake -S "$root" -B "$root/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINLOO
 
 # Every fuzz target for 20 seconds; a crash or a failed check fails the run.
 bash "$root/scripts/fuzz.sh" 20
+
+# The .deb, built twice and checked by the distribution's validators; the installed program
+# opens its window.
+bash "$root/scripts/package.sh"
