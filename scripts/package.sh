@@ -2,7 +2,8 @@
 # Builds the .deb in build-package/a (Release, no tests, Debian's hardening flags), checks it
 # with the validators a distribution runs, builds it once more in build-package/b and compares
 # the two byte for byte, then runs the real-window test against the program unpacked from the
-# package. Fails on the first check that does not pass.
+# package and checks that the desktop entry names its window class. Fails on the first check
+# that does not pass.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
@@ -92,4 +93,26 @@ if [ ! -x "$tester" ]; then
 fi
 HOME="$check/home" XDG_RUNTIME_DIR="$check/runtime" LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1024x768x24" \
   "$tester" "$check/root/usr/bin/pinloom"
+
+# A launcher ties the window to its entry by StartupWMClass, so it must be the window's class.
+echo "== StartupWMClass against the window's WM_CLASS"
+window_class() {
+  "$1" &
+  local pid=$! window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Pinloom$' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] && xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p'
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+class=$(HOME="$check/home" XDG_RUNTIME_DIR="$check/runtime" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 1024x768x24" \
+  bash -c "$(declare -f window_class); window_class '$check/root/usr/bin/pinloom'" 2>/dev/null)
+entry=$(sed -n 's/^StartupWMClass=//p' "$tree/applications/org.example.Pinloom.desktop")
+[ -n "$class" ] && [ "$class" = "$entry" ] ||
+  fail "StartupWMClass=$entry but the window's class is '$class'"
+echo "$class"
 echo "== package checks passed"
