@@ -132,7 +132,8 @@ void AccessibilityTest::everyControlIsSpokenOnceByItsLabel() {
   }
 
   for (const auto& [widget, spoken] : expected) {
-    const char* name = qPrintable(widget->objectName());
+    const QByteArray nameBytes = widget->objectName().toUtf8();
+    const char* name = nameBytes.constData();
     QAccessibleInterface* iface = Interface(widget);
     QVERIFY2(iface, name);
     QVERIFY2(iface->role() == spoken.role, name);
@@ -187,7 +188,8 @@ void AccessibilityTest::tabAndShiftTabEnterEachRadioGroupOnItsSelection() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     RadioGroup* group = groupOf(QApplication::focusWidget());
     if (!group) continue;
-    const char* name = qPrintable(group->objectName());
+    const QByteArray nameBytes = group->objectName().toUtf8();
+    const char* name = nameBytes.constData();
     ++entered[group];
     QVERIFY2(QApplication::focusWidget() == group->Buttons()[0], name);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
@@ -249,7 +251,8 @@ void AccessibilityTest::enterPressesEachButtonAndNothingElse() {
   const std::vector<QPushButton*> buttons = Buttons(f);
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     QPushButton* button = buttons[i];
-    const char* name = qPrintable(button->objectName());
+    const QByteArray nameBytes = button->objectName().toUtf8();
+    const char* name = nameBytes.constData();
     button->setEnabled(true);
     button->setFocus();
     const QImage look = button->grab().toImage();
