@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QTextOption>
@@ -192,18 +193,26 @@ RadioGroup::RadioGroup(EventGuard& guard, QWidget* parent, const char* objectNam
                        int itemIndex)
     : QGroupBox(FromStd(title), parent), guard_(guard) {
   setObjectName(QString::fromLatin1(objectName));
+  // The group speaks its caption; each item is named by its own text alone.
   setAccessibleName(FromStd(title));
   for (std::size_t i = 0; i < items.size(); ++i) {
     auto* button = new QRadioButton(FromStd(items[i]), this);
     button->setObjectName(objectName + QStringLiteral("_%1").arg(i));
-    button->setAccessibleName(FromStd(title) + QLatin1Char(' ') + FromStd(items[i]));
     buttons_.push_back(button);
     connect(button, &QRadioButton::toggled, this, [this](bool checked) {
-      if (!checked || settingFromCode_ || !onClick) return;
+      if (!checked) return;
+      KeepTabStopOnChecked();
+      if (settingFromCode_ || !onClick) return;
       guard_.Run([this] { onClick(); });
     });
   }
   SetItemIndex(itemIndex);
+}
+
+void RadioGroup::KeepTabStopOnChecked() {
+  // Tab and Shift+Tab then enter the group on its selection, where the arrows select.
+  for (QRadioButton* button : buttons_)
+    button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int RadioGroup::ItemIndex() const {
@@ -215,9 +224,14 @@ int RadioGroup::ItemIndex() const {
 
 void RadioGroup::SetItemIndex(int index) {
   if (index < 0 || index >= static_cast<int>(buttons_.size())) return;
+  QRadioButton* chosen = buttons_[static_cast<std::size_t>(index)];
+  const bool focusInGroup = std::any_of(buttons_.begin(), buttons_.end(),
+                                        [](const QRadioButton* b) { return b->hasFocus(); });
   settingFromCode_ = true;
-  buttons_[static_cast<std::size_t>(index)]->setChecked(true);
+  chosen->setChecked(true);
   settingFromCode_ = false;
+  // Keeps the focus on the selection, where the arrows select rather than only move.
+  if (focusInGroup) chosen->setFocus(Qt::OtherFocusReason);
 }
 
 void RadioGroup::Arrange() {
@@ -253,6 +267,27 @@ Memo::Memo(QWidget* parent, const char* objectName) : QTextEdit(parent) {
   Show();
 }
 
+bool Memo::event(QEvent* event) {
+  const bool handled = QTextEdit::event(event);
+  // The frame is painted here, not in paintEvent, which paints the viewport.
+  if (event->type() == QEvent::Paint && hasFocus() && frameWidth() > 0) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Highlight));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+  return handled;
+}
+
+void Memo::focusInEvent(QFocusEvent* event) {
+  QTextEdit::focusInEvent(event);
+  update();
+}
+
+void Memo::focusOutEvent(QFocusEvent* event) {
+  QTextEdit::focusOutEvent(event);
+  update();
+}
+
 void Memo::Clear() {
   text_.clear();
   Show();
@@ -276,6 +311,31 @@ void Memo::Show() {
   QString display = FromStd(text_);
   display.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   setPlainText(display);
+}
+
+// ---- Buttons ----
+
+namespace {
+
+class EnterPresses : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    static_cast<QPushButton*>(watched)->click();
+    return true;
+  }
+};
+
+}  // namespace
+
+void PressOnEnter(QPushButton* button) {
+  button->installEventFilter(new EnterPresses(button));
 }
 
 }  // namespace pinloom::app

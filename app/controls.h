@@ -2,14 +2,18 @@
 //  - Edit: a change of its text runs onChange, whether typed, pasted or set from code; typed
 //    characters pass onKeyPress, which can discard them.
 //  - DropDown: a selection by the user runs onChange; setting it from code runs nothing.
-//  - RadioGroup: one tab stop; arrows and the mouse select; onClick runs only on a new selection.
-//  - Memo: read-only, keeps its exact text (CR LF line ends) itself.
+//  - RadioGroup: one tab stop, its checked item; arrows and the mouse select; onClick runs only on
+//    a new selection.
+//  - Memo: read-only, keeps its exact text (CR LF line ends) itself; a steady frame shows its
+//    focus.
+//  - PressOnEnter: Enter and Return press a push button, as Space does.
 #pragma once
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <functional>
@@ -86,6 +90,7 @@ class RadioGroup : public QGroupBox {
 
  private:
   void Arrange();
+  void KeepTabStopOnChecked();
 
   EventGuard& guard_;
   std::vector<QRadioButton*> buttons_;
@@ -102,12 +107,20 @@ class Memo : public QTextEdit {
   void SetCentred(bool centred);
   bool Centred() const { return centred_; }
 
+ protected:
+  bool event(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
  private:
   void Show();
 
   std::string text_;
   bool centred_ = false;
 };
+
+// Makes Enter and Return on the focused button press it once, at once; its look stays as it is.
+void PressOnEnter(QPushButton* button);
 
 // What a paste puts into a single-line field: the text up to its first line break or NUL, each
 // character that GBK lacks replaced by '?'.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/about_text.h"
+#include "app/accessibility.h"
 #include "app/jpeg_image.h"
 #include "app/output_actions.h"
 #include "calc/entry_rules.h"
@@ -91,6 +92,7 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   BuildOutputColumn();
   WireHandlers();
   SetTabOrder();
+  SetUpAccessibility(*this);
 }
 
 void TForm9454::BuildClockColumn() {

@@ -1,0 +1,332 @@
+// What a screen reader hears of the window and what a keyboard alone can do in it.
+#include "app/accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+#include <map>
+
+#include "app/form9454.h"
+#include "assets/package_pins.h"
+#include "recording_dialogs.h"
+
+using pinloom::app::Edit;
+using pinloom::app::RadioGroup;
+using pinloom::app::TForm9454;
+using pinloom::test::RecordingDialogs;
+
+namespace {
+
+struct Spoken {
+  QAccessible::Role role;
+  QString name;
+  QString description;
+};
+
+QAccessibleInterface* Interface(QObject* object) {
+  return QAccessible::queryAccessibleInterface(object);
+}
+
+// What a screen reader announces as the control's name: the label tied to it as its buddy,
+// else its own name.
+QString SpokenName(QAccessibleInterface* iface) {
+  for (const auto& [label, relation] : iface->relations(QAccessible::Label)) {
+    if (qobject_cast<QLabel*>(label->object())) return label->text(QAccessible::Name);
+  }
+  return iface->text(QAccessible::Name);
+}
+
+// Every radio group of the window, in tab order.
+std::vector<RadioGroup*> Groups(TForm9454& f) {
+  return {f.RadioGroupClock,  f.RadioGrouplvr,    f.RadioGroupdiv,    f.RadioGroupirq,
+          f.RadioGroupT0Div,  f.RadioGroupT0Int,  f.RadioGroupIntP01, f.RadioGroupWDDiv,
+          f.RadioGroupWDRun,  f.RadioGroupIntP00, f.RadioGroupPWM,    f.RadioGroupPWMInt,
+          f.RadioGroupPWMRld, f.RadioGroupADCDiv, f.RadioGroupADCPin, f.RadioGroupPWMCnt};
+}
+
+std::vector<QPushButton*> Buttons(TForm9454& f) {
+  return {f.ButtonToC, f.ButtonRun, f.ButtonToB, f.ButtonSave, f.ButtonAbout, f.ButtonExit};
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dialogs_ = std::make_unique<RecordingDialogs>();
+    form_ = std::make_unique<TForm9454>(*dialogs_);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    dialogs_.reset();
+  }
+
+  void everyControlIsSpokenOnceByItsLabel();
+  void pictureDescribesEveryPin();
+  void tabAndShiftTabEnterEachRadioGroupOnItsSelection();
+  void focusFollowsASelectionFromCode();
+  void enterPressesEachButtonAndNothingElse();
+  void focusFrameIsPaintedFromTheFirstFrame();
+  void messageWindowShowsASteadyFocusFrame();
+
+ private:
+  std::unique_ptr<RecordingDialogs> dialogs_;
+  std::unique_ptr<TForm9454> form_;
+};
+
+void AccessibilityTest::everyControlIsSpokenOnceByItsLabel() {
+  TForm9454& f = *form_;
+  const QString bits = QStringLiteral("0 或 1，8 位");
+  const QString count = QStringLiteral("数字，0~255");
+  std::map<QWidget*, Spoken> expected{
+      {&f, {QAccessible::Window, QStringLiteral("Pinloom"), {}}},
+      {f.EditFreq, {QAccessible::EditableText, "振荡频率 Hz", "数字，最多 8 位"}},
+      {f.EditP0, {QAccessible::EditableText, "IO端口初始化 P0", bits}},
+      {f.EditP1, {QAccessible::EditableText, "IO端口初始化 P1", bits}},
+      {f.EditP2, {QAccessible::EditableText, "IO端口初始化 P2", bits}},
+      {f.EditT0Cnt, {QAccessible::EditableText, "T0DATA 计数值", count}},
+      {f.EditPWMCnt, {QAccessible::EditableText, "PWMDATA 计数值", count}},
+      {f.EditT0Cyc, {QAccessible::EditableText, "T0 周期 ms", {}}},
+      {f.EditT0Freq, {QAccessible::EditableText, "T0 频率 kHz", {}}},
+      {f.EditPF, {QAccessible::EditableText, "PWM 频率 Hz", {}}},
+      {f.EditPW, {QAccessible::EditableText, "PWM 占空比 %", {}}},
+      {f.MemoDisplay, {QAccessible::EditableText, "信息窗口", {}}},
+      {f.CheckBoxADCRun, {QAccessible::CheckBox, "ADC启动", {}}},
+      {f.ButtonToC, {QAccessible::Button, "C 语言", {}}},
+      {f.ButtonRun, {QAccessible::Button, "汇编语言", {}}},
+      {f.ButtonToB, {QAccessible::Button, "转换大写", {}}},
+      {f.ButtonSave, {QAccessible::Button, "另存为...", {}}},
+      {f.ButtonAbout, {QAccessible::Button, "关于", {}}},
+      {f.ButtonExit, {QAccessible::Button, "退出", {}}},
+      {f.Image1, {QAccessible::Graphic, "封装 S3F9454", pinloom::app::PackagePictureDescription()}},
+  };
+  // A pin list is named by the label beside it.
+  for (const auto& column : f.PinLabels) {
+    for (QLabel* label : column) {
+      QVERIFY(label->buddy());
+      expected[label->buddy()] = {QAccessible::ComboBox, label->text(), {}};
+    }
+  }
+  // The caption comes once, from the group; each item is its own text.
+  for (RadioGroup* group : Groups(f)) {
+    expected[group] = {QAccessible::Grouping, group->title(), {}};
+    for (QRadioButton* item : group->Buttons())
+      expected[item] = {QAccessible::RadioButton, item->text(), {}};
+  }
+
+  // Nothing that takes the focus is left out.
+  for (QWidget* w : f.findChildren<QWidget*>()) {
+    if (w->focusPolicy() == Qt::NoFocus || w->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    QVERIFY2(expected.count(w), qPrintable(w->objectName()));
+  }
+
+  for (const auto& [widget, spoken] : expected) {
+    const QByteArray nameBytes = widget->objectName().toUtf8();
+    const char* name = nameBytes.constData();
+    QAccessibleInterface* iface = Interface(widget);
+    QVERIFY2(iface, name);
+    QVERIFY2(iface->role() == spoken.role, name);
+    QCOMPARE(SpokenName(iface), spoken.name);
+    QCOMPARE(iface->text(QAccessible::Description), spoken.description);
+    if (auto* item = qobject_cast<QRadioButton*>(widget)) {
+      const auto* group = static_cast<RadioGroup*>(item->parentWidget());
+      QVERIFY2(!iface->text(QAccessible::Name).contains(group->title()), name);
+      QCOMPARE(iface->parent()->object(), group);
+    }
+  }
+  QVERIFY(!qobject_cast<QDialog*>(&f));
+  QVERIFY(Interface(&f)->state().active);
+}
+
+void AccessibilityTest::pictureDescribesEveryPin() {
+  const QString description = Interface(form_->Image1)->text(QAccessible::Description);
+  for (const auto& side : {pinloom::assets::kLeftPins, pinloom::assets::kRightPins}) {
+    for (const pinloom::assets::PinNames& pin : side) {
+      const QString entry =
+          QStringLiteral("%1 脚：%2")
+              .arg(pin.number)
+              .arg(QString::fromUtf8(pin.names.data(), static_cast<qsizetype>(pin.names.size())));
+      QVERIFY2(description.contains(entry + QStringLiteral("；")) ||
+                   description.endsWith(entry + QStringLiteral("。")),
+               qPrintable(entry));
+    }
+  }
+  // In pin order.
+  QVERIFY(description.indexOf(QStringLiteral("10 脚：P2.5")) <
+          description.indexOf(QStringLiteral("11 脚：P2.6")));
+}
+
+void AccessibilityTest::tabAndShiftTabEnterEachRadioGroupOnItsSelection() {
+  TForm9454& f = *form_;
+  const std::vector<RadioGroup*> groups = Groups(f);
+  std::map<RadioGroup*, int> runs;
+  for (RadioGroup* group : groups) {
+    group->onClick = [&runs, group, handler = group->onClick] {
+      ++runs[group];
+      if (handler) handler();
+    };
+  }
+  const auto groupOf = [](QWidget* w) { return dynamic_cast<RadioGroup*>(w->parentWidget()); };
+
+  // Round the window backwards: each group is entered on its selection, and Down selects the
+  // next item and runs the handler once.
+  f.ComboBoxP07->setFocus();
+  std::map<RadioGroup*, int> entered;
+  int steps = 0;  // the order has fewer than 100 stops
+  do {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    RadioGroup* group = groupOf(QApplication::focusWidget());
+    if (!group) continue;
+    const QByteArray nameBytes = group->objectName().toUtf8();
+    const char* name = nameBytes.constData();
+    ++entered[group];
+    QVERIFY2(QApplication::focusWidget() == group->Buttons()[0], name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QVERIFY2(group->ItemIndex() == 1 && runs[group] == 1, name);
+    QVERIFY2(QApplication::focusWidget() == group->Buttons()[1], name);
+  } while (QApplication::focusWidget() != f.ComboBoxP07 && ++steps < 100);
+  for (RadioGroup* group : groups) QVERIFY2(entered[group] == 1, qPrintable(group->objectName()));
+
+  // Selections made from code move the tab stop too: forwards, each group is entered on it.
+  for (RadioGroup* group : groups)
+    group->SetItemIndex(static_cast<int>(group->Buttons().size()) - 1);
+  entered.clear();
+  steps = 0;
+  do {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    RadioGroup* group = groupOf(QApplication::focusWidget());
+    if (!group) continue;
+    ++entered[group];
+    QVERIFY2(QApplication::focusWidget() == group->Buttons().back(),
+             qPrintable(group->objectName()));
+  } while (QApplication::focusWidget() != f.ComboBoxP07 && ++steps < 100);
+  for (RadioGroup* group : groups) {
+    QVERIFY2(entered[group] == 1, qPrintable(group->objectName()));
+    QCOMPARE(runs[group], 1);  // setting from code ran nothing
+  }
+}
+
+void AccessibilityTest::focusFollowsASelectionFromCode() {
+  TForm9454& f = *form_;
+  for (RadioGroup* group : Groups(f)) {
+    const auto& items = group->Buttons();
+    items.back()->setFocus();
+    group->SetItemIndex(0);
+    QVERIFY2(QApplication::focusWidget() == items[0], qPrintable(group->objectName()));
+  }
+}
+
+void AccessibilityTest::enterPressesEachButtonAndNothingElse() {
+  TForm9454& f = *form_;
+  f.ButtonToB->setEnabled(true);
+  f.ButtonSave->setEnabled(true);
+  std::vector<std::unique_ptr<QSignalSpy>> spies;
+  for (QPushButton* button : Buttons(f))
+    spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+
+  // In edits, lists, radio groups and the check box Enter does nothing.
+  const pinloom::config::Settings before = f.ReadSettings();
+  for (QWidget* w : f.findChildren<QWidget*>()) {
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || qobject_cast<QPushButton*>(w))
+      continue;
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Return);
+    QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
+  }
+  QCOMPARE(f.ReadSettings(), before);
+  for (const auto& spy : spies) QCOMPARE(spy->count(), 0);
+  QVERIFY(f.isVisible());
+
+  const std::vector<QPushButton*> buttons = Buttons(f);
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    QPushButton* button = buttons[i];
+    const QByteArray nameBytes = button->objectName().toUtf8();
+    const char* name = nameBytes.constData();
+    button->setEnabled(true);
+    button->setFocus();
+    const QImage look = button->grab().toImage();
+    const QRect geometry = button->geometry();
+    QTest::keyClick(button, i % 2 ? Qt::Key_Enter : Qt::Key_Return,
+                    i % 2 ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY2(spies[i]->count() == 1, name);
+    QCOMPARE(button->geometry(), geometry);
+    if (button->isVisible() && button->isEnabled() && button->hasFocus())
+      QVERIFY2(button->grab().toImage() == look, name);
+  }
+  // The buttons' handlers ran: a program was shown, the save dialog asked, the window closed.
+  QCOMPARE(dialogs_->proposals.size(), 1);
+  QVERIFY(!f.isVisible());
+}
+
+void AccessibilityTest::focusFrameIsPaintedFromTheFirstFrame() {
+  TForm9454& f = *form_;
+  QTRY_COMPARE(QApplication::focusWidget(), f.ComboBoxP07);
+  const QImage focused = f.ComboBoxP07->grab().toImage();
+  f.ComboBoxP07->clearFocus();
+  QVERIFY(!f.ComboBoxP07->hasFocus());
+  QVERIFY(f.ComboBoxP07->grab().toImage() != focused);
+  // So for the other kinds of control, also focused by the mouse.
+  for (QWidget* w : std::initializer_list<QWidget*>{f.ButtonRun, f.CheckBoxADCRun,
+                                                    f.RadioGroupPWM->Buttons()[0]}) {
+    const QImage plain = w->grab().toImage();
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, w->height() / 2));
+    QVERIFY2(w->hasFocus(), qPrintable(w->objectName()));
+    QVERIFY2(w->grab().toImage() != plain, qPrintable(w->objectName()));
+  }
+}
+
+void AccessibilityTest::messageWindowShowsASteadyFocusFrame() {
+  TForm9454& f = *form_;
+  pinloom::app::Memo* memo = f.MemoDisplay;
+  const QColor highlight = memo->palette().color(QPalette::Highlight);
+  const auto ring = [&](const QImage& image) {
+    std::vector<QPoint> points;
+    for (int x = 0; x < image.width(); ++x)
+      points.insert(points.end(), {{x, 0}, {x, image.height() - 1}});
+    for (int y = 0; y < image.height(); ++y)
+      points.insert(points.end(), {{0, y}, {image.width() - 1, y}});
+    return points;
+  };
+  const QImage plain = memo->grab().toImage();
+  memo->setFocus();
+  QTRY_VERIFY(memo->hasFocus());
+  for (int shot = 0; shot < 2; ++shot) {  // the same whichever phase the caret is in
+    const QImage focused = memo->grab().toImage();
+    QCOMPARE(focused.size(), plain.size());
+    for (const QPoint& p : ring(focused)) {
+      QCOMPARE(focused.pixelColor(p), highlight);
+      QVERIFY(plain.pixelColor(p) != highlight);
+    }
+    // Inside the frame only the caret may differ: at most one column.
+    int changedColumns = 0;
+    for (int x = 1; x < plain.width() - 1; ++x) {
+      bool changed = false;
+      for (int y = 1; y < plain.height() - 1 && !changed; ++y)
+        changed = focused.pixel(x, y) != plain.pixel(x, y);
+      changedColumns += changed;
+    }
+    QVERIFY(changedColumns <= 1);
+    QTest::qWait(QApplication::cursorFlashTime() / 2 + 50);
+  }
+  f.ButtonRun->setFocus();
+  QCOMPARE(memo->grab().toImage(), plain);
+}
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  AccessibilityTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "accessibility_test.moc"
