@@ -43,6 +43,7 @@ wait_window() {
   done
   return 1
 }
+alive() { kill -0 "$1" 2>/dev/null; }
 shot() { [ -n "$shots" ] && import -window root "$shots/$1.png"; }
 
 mkdir "$work/home" "$work/folder"
@@ -63,14 +64,19 @@ click() {  # click X Y, in the main window's coordinates
 click 660 500  # 汇编语言
 click 568 532  # 另存为...
 title="另存为"  # Qt's "Save As" in Chinese
-dialog=$(wait_window "$title")
-check "the save dialog is in Chinese (titled $title)" test -n "$dialog"
+title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+dialog=$(wait_window "" "$main")
+check "the save dialog opens" test -n "$dialog"
+check "the save dialog is in Chinese (titled $title, got '$(title_of "$dialog")')" \
+  test "$(title_of "$dialog")" = "$title"
 shot save-dialog
 xdotool type --delay 20 "$work/folder/kept.src"
 xdotool key Return
 # The replace question has the dialog's title; answer yes (Alt+Y, its mnemonic).
-question=$(wait_window "$title" "$dialog")
-check "the replace question is asked (in a box titled $title)" test -n "$question"
+question=$(wait_window "" "$main
+$dialog")
+check "the replace question is asked in Chinese (got '$(title_of "$question")')" \
+  test -n "$question" -a "$(title_of "$question")" = "$title"
 shot replace-question
 xdotool key alt+y
 # The error box: a new window of the program (its text is checked by the window tests).
@@ -78,7 +84,7 @@ errorbox=$(wait_window "" "$main
 $dialog
 $question")
 check "an error box appears" test -n "$errorbox"
-check "the program lives on under the size limit" kill -0 "$pid"
+check "the program lives on under the size limit" alive "$pid"
 shot error-box
 xdotool key Return
 sleep 0.3
