@@ -212,6 +212,18 @@ const Row kRows[] = {
        };
        return fixture;
      }},
+    {"character device, as an ordinary user", "",
+     [](const QString& dir) {
+       Fixture fixture = At(dir + "/null");
+       fixture.keepsNoBytes = true;
+       fixture.asNobody = true;  // who may write the node but not create files beside it
+       if (!IsRoot() || mknod(Local(fixture.path).constData(), S_IFCHR | 0666, makedev(1, 3))) {
+         fixture.skip = "making a device node needs root";
+       }
+       chmod(Local(fixture.path).constData(), 0666);
+       fixture.check = [](const QString& path) { QVERIFY(S_ISCHR(Stat(path).st_mode)); };
+       return fixture;
+     }},
     {"ACL and extended attributes", "",
      [](const QString& dir) {
        Fixture fixture = OldFile(dir, "acl.src");
