@@ -81,6 +81,19 @@ std::map<std::string, QByteArray> Attributes(const QString& path) {
   return result;
 }
 
+// A node of the null device, in the test's own folder (never the system's /dev/null); why it
+// cannot be used here, or nothing.
+QString MakeNullDevice(const QString& path) {
+  if (!IsRoot()) return "making a device node needs root";
+  if (mknod(Local(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    return "making a device node is not permitted here";
+  }
+  const int fd = open(Local(path).constData(), O_WRONLY);
+  if (fd < 0) return "the temporary folder's file system does not open device nodes (nodev)";
+  close(fd);
+  return {};
+}
+
 Fixture At(const QString& path) {
   Fixture fixture;
   fixture.path = path;
@@ -201,10 +214,7 @@ const Row kRows[] = {
      [](const QString& dir) {
        Fixture fixture = At(dir + "/null");
        fixture.keepsNoBytes = true;
-       // A node of the null device in the test's own folder: never the system's /dev/null.
-       if (!IsRoot() || mknod(Local(fixture.path).constData(), S_IFCHR | 0666, makedev(1, 3))) {
-         fixture.skip = "making a device node needs root";
-       }
+       fixture.skip = MakeNullDevice(fixture.path);
        fixture.check = [](const QString& path) {
          const struct stat info = Stat(path);
          QVERIFY(S_ISCHR(info.st_mode));
@@ -217,9 +227,7 @@ const Row kRows[] = {
        Fixture fixture = At(dir + "/null");
        fixture.keepsNoBytes = true;
        fixture.asNobody = true;  // who may write the node but not create files beside it
-       if (!IsRoot() || mknod(Local(fixture.path).constData(), S_IFCHR | 0666, makedev(1, 3))) {
-         fixture.skip = "making a device node needs root";
-       }
+       fixture.skip = MakeNullDevice(fixture.path);
        chmod(Local(fixture.path).constData(), 0666);
        fixture.check = [](const QString& path) { QVERIFY(S_ISCHR(Stat(path).st_mode)); };
        return fixture;
