@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -155,6 +156,27 @@ void Edit::contextMenuEvent(QContextMenuEvent* event) {
   }
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
+}
+
+QVariant Edit::inputMethodQuery(Qt::InputMethodQuery query) const {
+  // Off for the input method too, not only by attribute: it could commit text the filter never saw.
+  if (query == Qt::ImEnabled) return false;
+  return QLineEdit::inputMethodQuery(query);
+}
+
+void Edit::inputMethodEvent(QInputMethodEvent* event) {
+  event->accept();
+  if (isReadOnly()) return;
+  // Character by character, as if typed: the filter may discard each, the length limit applies.
+  for (char32_t ch : event->commitString().toUcs4()) {
+    if (ch < 0x20 || ch == 0x7f) continue;
+    if (onKeyPress) {
+      bool keep = false;
+      guard_.Run([&] { keep = onKeyPress(ch); });
+      if (!keep) continue;
+    }
+    insert(QString::fromUcs4(&ch, 1));
+  }
 }
 
 // ---- DropDown ----

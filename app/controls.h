@@ -43,11 +43,14 @@ class Edit : public QLineEdit {
   // Inserts the clipboard's text as SingleLinePasteText makes it. The key filter does not see
   // it.
   void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Input methods: reported off, and what one commits anyway is typed through onKeyPress.
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   void UserEdited();

@@ -40,11 +40,16 @@ std::optional<QString> QtDialogs::AskSaveFileName(QWidget* parent, const QString
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   dialog.setSizeGripEnabled(true);
   const QFileInfo info(proposed);
-  if (info.isAbsolute()) dialog.setDirectory(info.absolutePath());
+  if (info.isAbsolute()) {
+    dialog.setDirectory(info.absolutePath());
+  } else if (!lastFolder_.isEmpty()) {
+    dialog.setDirectory(lastFolder_);
+  }
   dialog.selectFile(info.isAbsolute() ? info.fileName() : proposed);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
+  lastFolder_ = QFileInfo(files.front()).absolutePath();
   return files.front();
 }
 

@@ -25,6 +25,9 @@ class QtDialogs : public Dialogs {
   void ShowMessage(QWidget* parent, const QString& text) override;
   void ShowError(QWidget* parent, const QString& message) override;
   std::optional<QString> AskSaveFileName(QWidget* parent, const QString& proposed) override;
+
+ private:
+  QString lastFolder_;  // where the last save went: the dialog's start for a bare name
 };
 
 // The error box's text: a full stop is appended when the last character sorts after '.'.

@@ -2,8 +2,9 @@
 
 #include <QChar>
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 
+#include "app/save_file.h"
 #include "calc/error.h"
 #include "codegen/gbk.h"
 
@@ -29,24 +30,14 @@ std::string UpperCaseText(const std::string& utf8) {
 }
 
 void SaveBytes(const QString& path, const std::string& bytes) {
-  QSaveFile file(path);
-  // Unbuffered, so that a short write shows at once; a buffered QSaveFile can commit a file
-  // whose last flush stopped short (a file size limit) and still report success.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    throw Error("Cannot create file " + QDir::toNativeSeparators(path).toStdString());
-  }
-  const char* data = bytes.data();
-  auto remaining = static_cast<qint64>(bytes.size());
-  while (remaining > 0) {
-    const qint64 written = file.write(data, remaining);
-    if (written <= 0) {
-      file.cancelWriting();
+  switch (SaveFileReplacing(QFile::encodeName(path).toStdString(), bytes)) {
+    case SaveResult::kSaved:
+      return;
+    case SaveResult::kCannotCreate:
+      throw Error("Cannot create file " + QDir::toNativeSeparators(path).toStdString());
+    case SaveResult::kWriteError:
       throw Error("Stream write error");
-    }
-    data += written;
-    remaining -= written;
   }
-  if (!file.commit()) throw Error("Stream write error");
 }
 
 }  // namespace pinloom::app

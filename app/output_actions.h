@@ -10,8 +10,8 @@ namespace pinloom::app {
 // is a GBK character too. Characters without case stay as they are.
 std::string UpperCaseText(const std::string& utf8);
 
-// Writes the bytes to the file whole, or leaves an existing file as it was. Throws
-// Error("Cannot create file <path>") or Error("Stream write error").
+// Writes the bytes to the file whole, or leaves an existing file as it was (SaveFileReplacing).
+// Throws Error("Cannot create file <path>") or Error("Stream write error").
 void SaveBytes(const QString& path, const std::string& bytes);
 
 }  // namespace pinloom::app

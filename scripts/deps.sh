@@ -3,13 +3,14 @@
 PINLOOM_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools
-  libjpeg-dev
+  libjpeg-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick
   fonts-wqy-microhei fonts-liberation2 libx11-dev
   qt6-svg-dev
   dpkg-dev desktop-file-utils appstream appstream-compose lintian man-db
+  acl
 )
 
 pinloom_install_missing() {

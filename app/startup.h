@@ -1,0 +1,28 @@
+// Setting up the process around the application object: signals, settings, Qt's own texts and
+// a start without a display.
+#pragma once
+
+#include <memory>
+
+class QApplication;
+class QCoreApplication;
+
+namespace pinloom::app {
+
+// Ignores SIGXFSZ and SIGPIPE, so that a file size limit or a FIFO whose reader went away fails
+// the write with an error the save reports instead of ending the program.
+void IgnoreWriteSignals();
+
+// Keeps every QSettings of the process, the file dialog's history among them, in memory: nothing
+// is read from or written to a settings file.
+void KeepSettingsInMemory();
+
+// Loads Qt's Chinese texts for its own dialogs and buttons (compiled into the program), whatever
+// the locale.
+void InstallQtTranslation(QCoreApplication& application);
+
+// Creates the application object. When no window system can be reached (no display), prints one
+// line saying so to standard error and ends the process with status 1.
+std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
+
+}  // namespace pinloom::app

@@ -1,0 +1,150 @@
+// Qt's own dialogs as the program sets them up: in Chinese whatever the locale, and without a
+// settings file: the save dialog remembers its folder in memory only.
+#include <QApplication>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/dialogs.h"
+#include "app/form9454.h"
+#include "app/startup.h"
+#include "test_files.h"
+
+using pinloom::app::TForm9454;
+using pinloom::test::Golden;
+using pinloom::test::ReadBytes;
+
+namespace {
+
+// The home and configuration folders the program sees; set before the application exists.
+QTemporaryDir* home = nullptr;
+
+QString QtText(const char* context, const char* source) {
+  return QCoreApplication::translate(context, source);
+}
+
+// Answers the save dialog, the replace question and the error box from their Show events and
+// notes what each showed.
+class Answerer : public QObject {
+ public:
+  QString fileName;
+  QStringList dialogTitles, lookInLabels, folders;
+  QStringList boxTexts, boxButtons;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
+      QMetaObject::invokeMethod(
+          dialog,
+          [this, dialog] {
+            dialogTitles << dialog->windowTitle();
+            auto* lookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"));
+            lookInLabels << (lookIn ? lookIn->text() : QString());
+            folders << dialog->directory().absolutePath();
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(fileName);
+            static_cast<QDialog*>(dialog)->accept();
+          },
+          Qt::QueuedConnection);
+    } else if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+      QMetaObject::invokeMethod(
+          box,
+          [this, box] {
+            boxTexts << box->text();
+            QStringList buttons;
+            for (QAbstractButton* button : box->buttons()) buttons << button->text();
+            boxButtons << buttons.join('|');
+            QAbstractButton* answer = box->button(QMessageBox::Yes);
+            if (!answer) answer = box->button(QMessageBox::Ok);
+            answer->click();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
+QStringList FilesBelow(const QString& dir) {
+  QStringList files;
+  QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) files << it.next();
+  return files;
+}
+
+}  // namespace
+
+class QtDialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void saveDialogAndBoxesAreChineseAndKeepNoSettings();
+};
+
+void QtDialogsTest::saveDialogAndBoxesAreChineseAndKeepNoSettings() {
+  // The translation is loaded: Qt's texts differ from their English sources.
+  const QString saveAs = QtText("QFileDialog", "Save As");
+  const QString lookIn = QtText("QFileDialog", "Look in:");
+  const QString replace = QtText("QFileDialog", "%1 already exists.\nDo you want to replace it?");
+  const QString yes = QtText("QPlatformTheme", "&Yes");
+  const QString ok = QtText("QPlatformTheme", "OK");
+  for (const QString& text : {saveAs, lookIn, replace, yes, ok}) {
+    QVERIFY2(text.contains(QRegularExpression("\\p{Han}")), qPrintable(text));
+  }
+
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  pinloom::app::QtDialogs dialogs;
+  TForm9454 form(dialogs);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  Answerer answerer;
+  qApp->installEventFilter(&answerer);
+  const QString path = dir.filePath(QStringLiteral("first.src"));
+  answerer.fileName = path;
+
+  QTest::mouseClick(form.ButtonRun, Qt::LeftButton);
+  QTest::mouseClick(form.ButtonSave, Qt::LeftButton);
+  QCOMPARE(ReadBytes(path), Golden("default.src"));
+  // Again, after a new generation proposes a bare name: the dialog opens where the last save
+  // went, and asks in Chinese before it replaces the file.
+  QTest::mouseClick(form.ButtonRun, Qt::LeftButton);
+  QTest::mouseClick(form.ButtonSave, Qt::LeftButton);
+  // The error box's button is in Chinese too; its message stays as the program composes it.
+  dialogs.ShowError(&form, QStringLiteral("Stream write error"));
+  qApp->removeEventFilter(&answerer);
+
+  QCOMPARE(answerer.dialogTitles, QStringList(2, saveAs));
+  QCOMPARE(answerer.lookInLabels, QStringList(2, lookIn));
+  QCOMPARE(answerer.folders.value(1), QDir(dir.path()).absolutePath());
+  QCOMPARE(answerer.boxTexts.size(), 2);
+  QCOMPARE(answerer.boxTexts[0], replace.arg(QStringLiteral("first.src")));
+  QVERIFY2(answerer.boxButtons[0].contains(QString(yes).remove('&')) ||
+               answerer.boxButtons[0].contains(yes),
+           qPrintable(answerer.boxButtons[0]));
+  QCOMPARE(answerer.boxTexts[1], QStringLiteral("Stream write error."));
+  QCOMPARE(answerer.boxButtons[1], ok);
+
+  // Nothing was written to the home or configuration folder.
+  QCOMPARE(FilesBelow(home->path()), QStringList());
+}
+
+int main(int argc, char* argv[]) {
+  QTemporaryDir homeDir;
+  home = &homeDir;
+  qputenv("HOME", homeDir.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (homeDir.path() + "/.config").toLocal8Bit());
+  qputenv("LC_ALL", "C");
+  pinloom::app::KeepSettingsInMemory();
+  QApplication app(argc, argv);
+  pinloom::app::InstallQtTranslation(app);
+  QtDialogsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "qt_dialogs_test.moc"

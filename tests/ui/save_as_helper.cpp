@@ -1,0 +1,28 @@
+// Saves its standard input to the file named by its argument the way the window saves, and
+// prints the message the window would show. Lets tests save as another user.
+#include <QString>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "app/output_actions.h"
+#include "app/startup.h"
+#include "calc/error.h"
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s PATH < BYTES\n", argv[0]);
+    return 2;
+  }
+  pinloom::app::IgnoreWriteSignals();
+  const std::string bytes((std::istreambuf_iterator<char>(std::cin)),
+                          std::istreambuf_iterator<char>());
+  try {
+    pinloom::app::SaveBytes(QString::fromLocal8Bit(argv[1]), bytes);
+  } catch (const pinloom::Error& error) {
+    std::fputs(error.what(), stdout);
+    return 1;
+  }
+  return 0;
+}

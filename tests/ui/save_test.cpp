@@ -1,0 +1,390 @@
+// Saving under the conditions a desktop user meets: each row builds the situation in its own
+// folder, saves a program there and checks the message, what reached the target and, when the
+// save fails, that the old file is byte for byte what it was and no temporary file is left.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "app/output_actions.h"
+#include "app/startup.h"
+#include "calc/error.h"
+#include "test_files.h"
+
+using pinloom::test::Golden;
+using pinloom::test::ReadBytes;
+
+namespace {
+
+struct Fixture {
+  QString path;           // the name the user chose
+  QByteArray old;         // what the target held before; null when there was nothing to keep
+  bool asNobody = false;  // save from a process running as user nobody (needs root)
+  rlim_t sizeLimit = RLIM_INFINITY;
+  bool keepsNoBytes = false;                  // a device that swallows what it gets
+  std::function<QByteArray()> received;       // what reached the target; default: read the path
+  std::function<void(const QString&)> check;  // further checks after the save; gets the path
+  QStringList created;                        // names a successful save adds to the folder
+  QString skip;                               // why the row cannot run here
+};
+
+struct Row {
+  const char* name;
+  // What the error box shows, without the full stop: empty when the save succeeds, "create" for
+  // "Cannot create file <path>".
+  const char* message;
+  Fixture (*make)(const QString& dir);
+};
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray Local(const QString& path) {
+  return QFile::encodeName(path);
+}
+
+struct stat Stat(const QString& path) {
+  struct stat info {};
+  lstat(Local(path).constData(), &info);
+  return info;
+}
+
+bool IsRoot() {
+  return geteuid() == 0;
+}
+
+// Every extended attribute of a file, the ACL among them.
+std::map<std::string, QByteArray> Attributes(const QString& path) {
+  std::map<std::string, QByteArray> result;
+  char names[4096];
+  const ssize_t size = listxattr(Local(path).constData(), names, sizeof names);
+  for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+    char value[4096];
+    const ssize_t length = getxattr(Local(path).constData(), names + at, value, sizeof value);
+    result[names + at] = QByteArray(value, static_cast<int>(std::max<ssize_t>(length, 0)));
+  }
+  return result;
+}
+
+// A node of the null device, in the test's own folder (never the system's /dev/null); why it
+// cannot be used here, or nothing.
+QString MakeNullDevice(const QString& path) {
+  if (!IsRoot()) return "making a device node needs root";
+  if (mknod(Local(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    return "making a device node is not permitted here";
+  }
+  const int fd = open(Local(path).constData(), O_WRONLY);
+  if (fd < 0) return "the temporary folder's file system does not open device nodes (nodev)";
+  close(fd);
+  return {};
+}
+
+Fixture At(const QString& path) {
+  Fixture fixture;
+  fixture.path = path;
+  return fixture;
+}
+
+const QByteArray kOld("the old program\r\n");
+
+Fixture OldFile(const QString& dir, const QString& name) {
+  Fixture fixture = At(dir + '/' + name);
+  fixture.old = kOld;
+  if (!Write(fixture.path, kOld)) fixture.skip = "cannot write the old file";
+  return fixture;
+}
+
+const Row kRows[] = {
+    {"new file", "",
+     [](const QString& dir) {
+       Fixture fixture = At(dir + "/VOVEda.src");
+       fixture.created = {"VOVEda.src"};
+       fixture.check = [](const QString& path) {
+         const mode_t mask = umask(0);
+         umask(mask);
+         QCOMPARE(Stat(path).st_mode & 07777, 0666 & ~mask);
+       };
+       return fixture;
+     }},
+    {"existing file", "", [](const QString& dir) { return OldFile(dir, "VOVEda.src"); }},
+    {"name of 250 bytes, saved twice", "",
+     [](const QString& dir) {
+       Fixture fixture = OldFile(dir, QString(246, 'n') + ".src");
+       fixture.check = [](const QString& path) {
+         QVERIFY(Write(path, kOld));
+         pinloom::app::SaveBytes(path, Golden("default.c").toStdString());
+         QCOMPARE(ReadBytes(path), Golden("default.c"));
+       };
+       return fixture;
+     }},
+    {"name of 256 bytes", "create",
+     [](const QString& dir) { return At(dir + '/' + QString(252, 'n') + ".src"); }},
+    {"missing folder", "create",
+     [](const QString& dir) { return At(dir + "/missing/VOVEda.src"); }},
+    {"a folder", "create",
+     [](const QString& dir) {
+       Fixture fixture = At(dir + "/folder");
+       QDir(dir).mkdir("folder");
+       fixture.received = [] { return QByteArray(); };
+       fixture.check = [](const QString& path) { QVERIFY(S_ISDIR(Stat(path).st_mode)); };
+       return fixture;
+     }},
+    {"file size limit", "Stream write error",
+     [](const QString& dir) {
+       Fixture fixture = OldFile(dir, "kept.src");
+       fixture.sizeLimit = 512;  // below the program's 1327 bytes
+       return fixture;
+     }},
+    {"symbolic link", "",
+     [](const QString& dir) {
+       Fixture fixture = OldFile(dir, "real.src");
+       QFile::link("real.src", dir + "/link.src");
+       fixture.path = dir + "/link.src";
+       fixture.check = [dir](const QString& path) {
+         QVERIFY(S_ISLNK(Stat(path).st_mode));
+         QCOMPARE(ReadBytes(dir + "/real.src"), Golden("default.src"));
+       };
+       return fixture;
+     }},
+    {"dangling symbolic link", "",
+     [](const QString& dir) {
+       Fixture fixture = At(dir + "/link.src");
+       QFile::link("made.src", fixture.path);
+       fixture.created = {"made.src"};
+       fixture.check = [dir](const QString& path) {
+         QVERIFY(S_ISLNK(Stat(path).st_mode));
+         QVERIFY(S_ISREG(Stat(dir + "/made.src").st_mode));
+       };
+       return fixture;
+     }},
+    {"hard link: the other name keeps the old text", "",
+     [](const QString& dir) {
+       Fixture fixture = OldFile(dir, "VOVEda.src");
+       link(Local(fixture.path).constData(), Local(dir + "/other").constData());
+       fixture.check = [dir](const QString& path) {
+         QCOMPARE(ReadBytes(dir + "/other"), kOld);
+         QVERIFY(Stat(path).st_ino != Stat(dir + "/other").st_ino);
+       };
+       return fixture;
+     }},
+    {"FIFO with a reader", "",
+     [](const QString& dir) {
+       Fixture fixture = At(dir + "/fifo");
+       if (mkfifo(Local(fixture.path).constData(), 0600) != 0) fixture.skip = "no FIFOs here";
+       auto data = std::make_shared<QByteArray>();
+       auto reader = std::make_shared<std::thread>([path = fixture.path, data] {
+         // Open at once without waiting for a writer; read until the writer has been and gone,
+         // or give up after a while (when the save never opened the FIFO).
+         const int fd = open(Local(path).constData(), O_RDONLY | O_NONBLOCK);
+         if (fd < 0) return;
+         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         while (std::chrono::steady_clock::now() < deadline) {
+           pollfd wait{fd, POLLIN, 0};
+           poll(&wait, 1, 100);
+           char buffer[4096];
+           const ssize_t got = read(fd, buffer, sizeof buffer);
+           if (got > 0) data->append(buffer, static_cast<int>(got));
+           if (got <= 0 && (wait.revents & POLLHUP)) break;
+         }
+         close(fd);
+       });
+       fixture.received = [reader, data] {
+         reader->join();
+         return *data;
+       };
+       fixture.check = [](const QString& path) { QVERIFY(S_ISFIFO(Stat(path).st_mode)); };
+       return fixture;
+     }},
+    {"character device", "",
+     [](const QString& dir) {
+       Fixture fixture = At(dir + "/null");
+       fixture.keepsNoBytes = true;
+       fixture.skip = MakeNullDevice(fixture.path);
+       fixture.check = [](const QString& path) {
+         const struct stat info = Stat(path);
+         QVERIFY(S_ISCHR(info.st_mode));
+         QCOMPARE(info.st_rdev, makedev(1, 3));
+       };
+       return fixture;
+     }},
+    {"character device, as an ordinary user", "",
+     [](const QString& dir) {
+       Fixture fixture = At(dir + "/null");
+       fixture.keepsNoBytes = true;
+       fixture.asNobody = true;  // who may write the node but not create files beside it
+       fixture.skip = MakeNullDevice(fixture.path);
+       chmod(Local(fixture.path).constData(), 0666);
+       fixture.check = [](const QString& path) { QVERIFY(S_ISCHR(Stat(path).st_mode)); };
+       return fixture;
+     }},
+    {"ACL and extended attributes", "",
+     [](const QString& dir) {
+       Fixture fixture = OldFile(dir, "acl.src");
+       const QByteArray path = Local(fixture.path);
+       chmod(path.constData(), 0640);
+       if (setxattr(path.constData(), "user.pinloom", "kept", 4, 0) != 0) {
+         fixture.skip = "the file system keeps no user extended attributes";
+       } else if (QProcess::execute("setfacl", {"-m", "u:nobody:r--,g::r--", fixture.path}) != 0) {
+         fixture.skip = "the file system keeps no ACLs (setfacl failed)";
+       }
+       const auto before = Attributes(fixture.path);
+       const mode_t mode = Stat(fixture.path).st_mode;
+       fixture.check = [before, mode](const QString& path) {
+         QVERIFY(before.count("system.posix_acl_access"));
+         QVERIFY(Attributes(path) == before);
+         QCOMPARE(Stat(path).st_mode, mode);
+       };
+       return fixture;
+     }},
+    {"another user's read-only file, saved by root", "",
+     [](const QString& dir) {
+       Fixture fixture = OldFile(dir, "theirs.src");
+       if (!IsRoot()) fixture.skip = "needs root";
+       chown(Local(fixture.path).constData(), 65534, 65534);
+       chmod(Local(fixture.path).constData(), 0444);
+       fixture.check = [](const QString& path) {
+         const struct stat info = Stat(path);
+         QCOMPARE(info.st_uid, uid_t(65534));
+         QCOMPARE(info.st_gid, gid_t(65534));
+         QCOMPARE(info.st_mode & 07777, mode_t(0444));
+       };
+       return fixture;
+     }},
+    {"another user's writable file in a sticky folder", "create",
+     [](const QString& dir) {
+       Fixture fixture;
+       QDir(dir).mkdir("sticky");
+       chmod(Local(dir + "/sticky").constData(), 01777);
+       fixture = OldFile(dir + "/sticky", "shared.src");
+       chmod(Local(fixture.path).constData(), 0666);
+       fixture.asNobody = true;
+       return fixture;
+     }},
+    {"a group the saver is not in is not kept: no wider than before", "",
+     [](const QString& dir) {
+       QDir(dir).mkdir("open");
+       chmod(Local(dir + "/open").constData(), 0777);
+       Fixture fixture = OldFile(dir + "/open", "group.src");
+       chown(Local(fixture.path).constData(), 65534, 0);
+       chmod(Local(fixture.path).constData(), 0664);
+       fixture.asNobody = true;
+       fixture.check = [](const QString& path) {
+         const struct stat info = Stat(path);
+         QCOMPARE(info.st_gid, gid_t(65534));
+         QCOMPARE(info.st_mode & 07777, mode_t(0644));  // the group gets what the others had
+       };
+       return fixture;
+     }},
+    {"a file the saver may not write", "create",
+     [](const QString& dir) {
+       QDir(dir).mkdir("mine");
+       chown(Local(dir + "/mine").constData(), 65534, 65534);
+       Fixture fixture = OldFile(dir + "/mine", "readonly.src");
+       chown(Local(fixture.path).constData(), 65534, 65534);
+       chmod(Local(fixture.path).constData(), 0444);
+       fixture.asNobody = true;
+       return fixture;
+     }},
+};
+
+QStringList Entries(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Saves as user nobody through the helper; the message it printed, empty when it saved.
+QString SaveAsNobody(const QString& path, const QByteArray& bytes) {
+  QProcess process;
+  process.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                            PINLOOM_SAVE_AS_HELPER, path});
+  process.write(bytes);
+  process.closeWriteChannel();
+  process.waitForFinished(30000);
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class SaveTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { pinloom::app::IgnoreWriteSignals(); }
+  void conditions_data();
+  void conditions();
+};
+
+void SaveTest::conditions_data() {
+  QTest::addColumn<int>("row");
+  for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i) QTest::newRow(kRows[i].name) << i;
+}
+
+void SaveTest::conditions() {
+  QFETCH(int, row);
+  QTemporaryDir temporary;
+  QVERIFY(temporary.isValid());
+  // Traversable, so that a save as another user reaches the row's folder.
+  chmod(Local(temporary.path()).constData(), 0711);
+  Fixture fixture = kRows[row].make(temporary.path());
+  if (fixture.asNobody && !IsRoot()) fixture.skip = "saving as another user needs root";
+  if (!fixture.skip.isEmpty()) {
+    if (fixture.received) fixture.received();  // a waiting reader ends when its FIFO is opened
+    QSKIP(qPrintable(fixture.skip));
+  }
+  const QString folder = QFileInfo(fixture.path).path();
+  const QStringList entriesBefore = Entries(folder);
+  const QByteArray program = Golden("default.src");
+
+  QString message;
+  if (fixture.asNobody) {
+    message = SaveAsNobody(fixture.path, program);
+  } else {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = fixture.sizeLimit;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      pinloom::app::SaveBytes(fixture.path, program.toStdString());
+    } catch (const pinloom::Error& error) {
+      message = QString::fromStdString(error.what());
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+  }
+
+  const QString expected = QString::fromLatin1(kRows[row].message) == "create"
+                               ? "Cannot create file " + fixture.path
+                               : QString::fromLatin1(kRows[row].message);
+  QCOMPARE(message, expected);
+  const QByteArray received = fixture.received ? fixture.received() : ReadBytes(fixture.path);
+  if (expected.isEmpty()) {
+    if (!fixture.keepsNoBytes) QCOMPARE(received, program);
+  } else {
+    QCOMPARE(received, fixture.old);  // nothing, or the old file byte for byte
+  }
+  // No temporary file is left beside the target; only a new file may appear.
+  QStringList entriesExpected = entriesBefore;
+  if (expected.isEmpty()) entriesExpected += fixture.created;
+  entriesExpected.sort();
+  QStringList entriesAfter = Entries(folder);
+  entriesAfter.sort();
+  QCOMPARE(entriesAfter, entriesExpected);
+  if (fixture.check) fixture.check(fixture.path);
+}
+
+QTEST_GUILESS_MAIN(SaveTest)
+#include "save_test.moc"
