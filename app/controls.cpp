@@ -87,8 +87,11 @@ Edit::Edit(EventGuard& guard, QWidget* parent, const char* objectName)
 void Edit::SetText(const std::string& text) {
   const QString newText = FromStd(text);
   if (newText == this->text()) return;
+  const int cursor = cursorPosition();
   QLineEdit::setMaxLength(std::max<int>(limit_, static_cast<int>(newText.size())));
   setText(newText);
+  // setText leaves the cursor at the end, which scrolls a long figure to its last digits.
+  setCursorPosition(userEditing_ ? std::min(cursor, static_cast<int>(newText.size())) : 0);
   if (onChange) onChange();
 }
 
@@ -98,12 +101,22 @@ void Edit::SetMaxLength(int length) {
 }
 
 void Edit::FitMaxLength() {
-  QLineEdit::setMaxLength(std::max<int>(limit_, static_cast<int>(text().size())));
+  // Setting the maximum length sets the text again, which moves the cursor to the end.
+  const int length = std::max<int>(limit_, static_cast<int>(text().size()));
+  if (maxLength() != length) QLineEdit::setMaxLength(length);
 }
 
 void Edit::UserEdited() {
   guard_.Run([this] {
     FitMaxLength();
+    const bool outer = userEditing_;
+    userEditing_ = true;
+    // Restored however onChange ends: the guard catches its error after this lambda unwinds.
+    struct Restore {
+      bool& flag;
+      bool value;
+      ~Restore() { flag = value; }
+    } restore{userEditing_, outer};
     if (onChange) onChange();
   });
 }

@@ -77,6 +77,7 @@ class FormTest : public QObject {
   void filtersDiscardForeignCharacters();
   void controlShortcutsDoNothingButMenuPasteWorks();
   void clickSelectsAllSoTypingReplaces();
+  void textSetByTheProgramShowsFromItsFirstCharacter();
   void frequencyIsCappedAtTenMegahertz();
   void figuresFollowCountAndDivider_data();
   void figuresFollowCountAndDivider();
@@ -368,6 +369,34 @@ void FormTest::clickSelectsAllSoTypingReplaces() {
     QTest::mouseClick(e, Qt::LeftButton);
     QCOMPARE(e->selectedText(), e->text());
   }
+}
+
+void FormTest::textSetByTheProgramShowsFromItsFirstCharacter() {
+  TForm9454& f = *form_;
+  TypeInto(f.EditT0Cnt, QStringLiteral("255"));
+  TypeInto(f.EditPWMCnt, QStringLiteral("255"));
+  for (Edit* figure : {f.EditT0Cyc, f.EditT0Freq, f.EditPW, f.EditPF}) {
+    QVERIFY2(figure->text().size() > 2, qPrintable(figure->objectName()));
+    QVERIFY2(figure->cursorPosition() == 0, qPrintable(figure->objectName()));
+  }
+  for (int source : {3, 2}) {
+    Choose(f.RadioGroupClock, source);
+    QCOMPARE(f.EditFreq->cursorPosition(), 0);
+  }
+  // Where the user is typing, the cursor stays where the user put it, also through a reset.
+  TypeInto(f.EditFreq, QStringLiteral("400"));
+  f.EditFreq->setCursorPosition(1);
+  QTest::keyClicks(f.EditFreq, QStringLiteral("12"));
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("41200"));
+  QCOMPARE(f.EditFreq->cursorPosition(), 3);
+  TypeInto(f.EditT0Cnt, QStringLiteral("25"));
+  f.EditT0Cnt->setCursorPosition(1);
+  QTest::keyClicks(f.EditT0Cnt, QStringLiteral("9"));
+  QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("255"));
+  QCOMPARE(f.EditT0Cnt->cursorPosition(), 2);
+  TypeInto(f.EditFreq, QStringLiteral("10000001"));
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("10000000"));
+  QCOMPARE(f.EditFreq->cursorPosition(), 8);
 }
 
 void FormTest::frequencyIsCappedAtTenMegahertz() {
