@@ -60,6 +60,18 @@ QPushButton* MakeButton(QWidget* parent, const char* name, std::string_view capt
   return button;
 }
 
+// On a screen of device pixel ratio 1.5 or more, the twice-size drawing at the same logical size.
+QPixmap PictureFor(qreal ratio, QImage (*normal)(), QImage (*twice)()) {
+  if (ratio >= 1.5) {
+    QPixmap pixmap = QPixmap::fromImage(twice());
+    if (!pixmap.isNull()) {
+      pixmap.setDevicePixelRatio(2);
+      return pixmap;
+    }
+  }
+  return QPixmap::fromImage(normal());
+}
+
 }  // namespace
 
 TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
@@ -83,7 +95,7 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   setAutoFillBackground(true);
   setFixedSize(kClientWidth, kClientHeight);
   move(kLeft, kTop);
-  setWindowIcon(QIcon(QPixmap::fromImage(AppIcon())));
+  setWindowIcon(QIcon(PictureFor(devicePixelRatioF(), AppIcon, AppIcon2x)));
 
   BuildClockColumn();
   BuildPortGrid();
@@ -257,7 +269,7 @@ void TForm9454::BuildOutputColumn() {
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(8, 16, 241, 193);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setPixmap(QPixmap::fromImage(PackagePicture()));
+  Image1->setPixmap(PictureFor(devicePixelRatioF(), PackagePicture, PackagePicture2x));
   Image1->setAccessibleName(QStringLiteral("封装 S3F9454"));
 
   GroupBox1 = MakeGroupBox(this, "GroupBox1", "信息窗口", 527, 224, 257, 257);
