@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
@@ -30,6 +31,17 @@ class ListItemDelegate : public QStyledItemDelegate {
 
 QString FromStd(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Takes off Qt's wire from an action to QLineEdit::paste, made by name or by member pointer;
+// true if there was one.
+bool TakeOffPasteWire(QAction* action, QLineEdit* edit) {
+  static const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
+  static const QMetaMethod paste =
+      QLineEdit::staticMetaObject.method(QLineEdit::staticMetaObject.indexOfSlot("paste()"));
+  const bool byName = QObject::disconnect(action, triggered, edit, paste);
+  const bool byPointer = QObject::disconnect(action, &QAction::triggered, edit, &QLineEdit::paste);
+  return byName || byPointer;
 }
 
 }  // namespace
@@ -156,13 +168,11 @@ void Edit::mouseReleaseEvent(QMouseEvent* event) {
 
 void Edit::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
-  // The standard paste entry is the one labelled with the paste shortcut.
-  const QString pasteKey =
-      QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  // The standard paste entry is the one Qt wires to QLineEdit::paste: found so, it is told apart
+  // whatever its label says in the language loaded.
   for (QAction* action : menu->actions()) {
-    if (!action->text().endsWith(pasteKey)) continue;
+    if (!TakeOffPasteWire(action, this)) continue;
     action->setObjectName(QStringLiteral("edit-paste"));
-    action->disconnect();
     connect(action, &QAction::triggered, this, [this] { Paste(); });
   }
   menu->setAttribute(Qt::WA_DeleteOnClose);

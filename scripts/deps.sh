@@ -8,6 +8,7 @@ PINLOOM_PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick
   fonts-wqy-microhei fonts-liberation2 libx11-dev
+  qt6-translations-l10n
 )
 
 pinloom_install_missing() {

@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
+#include <QTranslator>
 #include <QtTest>
 
 #include "app/form9454.h"
@@ -34,6 +36,14 @@ void PasteInto(Edit* edit, const QString& text) {
   edit->selectAll();
   QApplication::clipboard()->setText(text);
   edit->Paste();
+}
+
+// Opens the field's context menu as a right click does.
+QMenu* OpenContextMenu(Edit* edit) {
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(edit, &event);
+  if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) return nullptr;
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
 // Selects an item of a radio group the way the user does.
@@ -76,6 +86,8 @@ class FormTest : public QObject {
   void pinModeEnablesItsInterruptGroupOnly();
   void filtersDiscardForeignCharacters();
   void controlShortcutsDoNothingButMenuPasteWorks();
+  void menuPasteIsFoundWhateverItsLabel_data();
+  void menuPasteIsFoundWhateverItsLabel();
   void clickSelectsAllSoTypingReplaces();
   void textSetByTheProgramShowsFromItsFirstCharacter();
   void frequencyIsCappedAtTenMegahertz();
@@ -327,11 +339,8 @@ void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
   // The context menu's paste goes around the filter and the length limit keeps it to 8.
   f.EditP1->selectAll();
   QApplication::clipboard()->setText(QStringLiteral("2a2a2a2a2a"));
-  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
-                              f.EditP1->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(f.EditP1, &menuEvent);
-  QMenu* menu = nullptr;
-  QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+  QMenu* menu = OpenContextMenu(f.EditP1);
+  QVERIFY(menu);
   QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
   QVERIFY(paste);
   paste->trigger();
@@ -357,6 +366,39 @@ void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
   f.EditP1->setCursorPosition(10);
   QTest::keyClicks(f.EditP1, QStringLiteral("1"));
   QCOMPARE(f.EditP1->text(), QStringLiteral("0101010101"));
+}
+
+void FormTest::menuPasteIsFoundWhateverItsLabel_data() {
+  QTest::addColumn<QString>("translation");  // Qt's own texts, or none
+  QTest::addColumn<QString>("pasteLabel");   // part of the paste entry's label in that language
+  QTest::newRow("untranslated") << QString() << "Paste";
+  QTest::newRow("zh_CN") << QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                                QStringLiteral("/qtbase_zh_CN.qm")
+                         << "粘贴";
+}
+
+void FormTest::menuPasteIsFoundWhateverItsLabel() {
+  QFETCH(QString, translation);
+  QFETCH(QString, pasteLabel);
+  QTranslator translator;
+  if (!translation.isEmpty()) {
+    QVERIFY2(translator.load(translation), qPrintable(translation));
+    QVERIFY(QApplication::installTranslator(&translator));
+  }
+  TForm9454& f = *form_;
+  f.EditFreq->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("12\U0001F600\r\n3"));
+  QMenu* menu = OpenContextMenu(f.EditFreq);
+  QVERIFY(menu);
+  const QList<QAction*> pastes = menu->findChildren<QAction*>(QStringLiteral("edit-paste"));
+  QCOMPARE(pastes.size(), 1);
+  QVERIFY2(pastes.front()->text().contains(pasteLabel), qPrintable(pastes.front()->text()));
+  pastes.front()->trigger();
+  menu->close();
+  QApplication::removeTranslator(&translator);
+  // The window's own paste: one line, a character GBK lacks as '?', and the change handler ran.
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("12?"));
+  QCOMPARE(dialogs_->shown, QStringList{"error: '12?' is not a valid floating point value."});
 }
 
 void FormTest::clickSelectsAllSoTypingReplaces() {
