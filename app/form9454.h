@@ -14,7 +14,7 @@
 #include "app/controls.h"
 #include "app/dialogs.h"
 #include "app/event_guard.h"
-#include "calc/form_fields.h"
+#include "base/form_fields.h"
 #include "config/settings.h"
 
 namespace pinloom::app {

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QSaveFile>
 
-#include "calc/error.h"
+#include "base/error.h"
 #include "codegen/gbk.h"
 
 namespace pinloom::app {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "calc/figure_format.h"
-#include "calc/form_fields.h"
+#include "base/form_fields.h"
 #include "calc/number_reading.h"
 #include "calc/pwm.h"
 #include "calc/timer0.h"

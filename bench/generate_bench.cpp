@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "calc/form_fields.h"
+#include "base/form_fields.h"
 #include "codegen/derive.h"
 #include "codegen/normalize.h"
 #include "codegen/programs.h"

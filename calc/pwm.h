@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "calc/extended.h"
-#include "calc/form_fields.h"
+#include "base/form_fields.h"
 
 namespace pinloom::calc {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "calc/count_range.h"
-#include "calc/error.h"
+#include "base/error.h"
 #include "calc/figure_format.h"
 #include "calc/number_reading.h"
 

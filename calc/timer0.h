@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "calc/extended.h"
-#include "calc/form_fields.h"
+#include "base/form_fields.h"
 
 namespace pinloom::calc {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/error.h"
+#include "base/error.h"
 #include "codegen/bit_text.h"
 #include "codegen/derive.h"
 #include "codegen/programs.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calc/entry_rules.h"
-#include "calc/error.h"
+#include "base/error.h"
 #include "calc/pwm.h"
 #include "calc/timer0.h"
 

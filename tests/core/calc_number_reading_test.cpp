@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "calc/error.h"
+#include "base/error.h"
 #include "calc/number_reading.h"
 
 namespace pinloom::calc {
