@@ -247,11 +247,10 @@ void TForm9454::BuildTimerColumns() {
   EditPF->setAccessibleName(QStringLiteral("PWM 频率 Hz"));
   MakeLabel(GroupBox4, "Hz", 76, 72);
 
-  const std::pair<Edit*, const char*> figures[] = {
-      {EditT0Cyc, "1.0245"}, {EditT0Freq, "0.9760"}, {EditPF, "0"}, {EditPW, "0"}};
-  for (const auto& [edit, text] : figures) {
+  for (const config::FigureField& figure : config::kFigureFields) {
+    Edit* edit = FieldEdit(figure.field);
     edit->setReadOnly(true);
-    edit->SetText(text);
+    edit->SetText(std::string(figure.initialText));
   }
 
   Panel1 = new QFrame(this);

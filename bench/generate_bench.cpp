@@ -20,10 +20,12 @@ using pinloom::codegen::Target;
 // The entry and figure fields as plain strings; no field has a change reaction.
 class FakeFields : public pinloom::FormFields {
  public:
-  explicit FakeFields(const pinloom::config::Settings& s)
-      : texts_{"", "", "", "", "", "", "1.0245", "0.9760", "0", "0"} {
+  explicit FakeFields(const pinloom::config::Settings& s) {
     for (const auto& [member, entry] : pinloom::config::kTextSettings) {
       texts_[static_cast<std::size_t>(entry.field)] = s.*member;
+    }
+    for (const auto& [field, text] : pinloom::config::kFigureFields) {
+      texts_[static_cast<std::size_t>(field)] = text;
     }
   }
   std::string Text(Field field) const override { return texts_[static_cast<std::size_t>(field)]; }

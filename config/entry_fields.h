@@ -1,7 +1,8 @@
-// The window's single-line entry fields that hold settings: their default texts and the lengths
-// the user may type or paste.
+// The window's single-line fields: the entry fields that hold settings, with their default texts
+// and the lengths the user may type or paste, and the figure fields' first texts.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "base/form_fields.h"
@@ -21,5 +22,18 @@ inline constexpr EntryField kEditP1{"EditP1", Field::P1, kEditP0.defaultText, 8}
 inline constexpr EntryField kEditP2{"EditP2", Field::P2, kEditP0.defaultText, 8};
 inline constexpr EntryField kEditT0Cnt{"EditT0Cnt", Field::T0Cnt, "0", 3};
 inline constexpr EntryField kEditPWMCnt{"EditPWMCnt", Field::PWMCnt, "0", 3};
+
+// The read-only figure fields hold no setting; they show these texts until a calculator first
+// writes them.
+struct FigureField {
+  Field field;
+  std::string_view initialText;
+};
+inline constexpr std::array<FigureField, 4> kFigureFields{{
+    {Field::T0Cyc, "1.0245"},
+    {Field::T0Freq, "0.9760"},
+    {Field::PF, "0"},
+    {Field::PW, "0"},
+}};
 
 }  // namespace pinloom::config
