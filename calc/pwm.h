@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "calc/extended.h"
 #include "base/form_fields.h"
+#include "calc/extended.h"
 
 namespace pinloom::calc {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "calc/extended.h"
 #include "base/form_fields.h"
+#include "calc/extended.h"
 
 namespace pinloom::calc {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "calc/entry_rules.h"
 #include "base/error.h"
+#include "calc/entry_rules.h"
 #include "calc/pwm.h"
 #include "calc/timer0.h"
 
