@@ -8,6 +8,7 @@
 
 #include "app/form9454.h"
 #include "assets/package_pins.h"
+#include "config/entry_fields.h"
 #include "config/settings.h"
 
 namespace pinloom::app {
@@ -71,8 +72,8 @@ void SetUpAccessibility(TForm9454& form) {
   form.installEventFilter(new FocusFramesAlways(&form));
 
   // The key filters drop what they refuse without a sound: say what each field takes.
-  const QString digits = QStringLiteral("数字，最多 %1 位").arg(config::kFrequencyMaxLength);
-  const QString bits = QStringLiteral("0 或 1，%1 位").arg(config::kLevelMaxLength);
+  const QString digits = QStringLiteral("数字，最多 %1 位").arg(config::kEditFreq.maxLength);
+  const QString bits = QStringLiteral("0 或 1，%1 位").arg(config::kEditP0.maxLength);
   const QString count = QStringLiteral("数字，0~255");
   const std::pair<Edit*, QString> filtered[] = {
       {form.EditFreq, digits}, {form.EditP0, bits},     {form.EditP1, bits},

@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -32,6 +33,17 @@ class ListItemDelegate : public QStyledItemDelegate {
 
 QString FromStd(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Takes off Qt's wire from an action to QLineEdit::paste, made by name or by member pointer;
+// true if there was one.
+bool TakeOffPasteWire(QAction* action, QLineEdit* edit) {
+  static const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
+  static const QMetaMethod paste =
+      QLineEdit::staticMetaObject.method(QLineEdit::staticMetaObject.indexOfSlot("paste()"));
+  const bool byName = QObject::disconnect(action, triggered, edit, paste);
+  const bool byPointer = QObject::disconnect(action, &QAction::triggered, edit, &QLineEdit::paste);
+  return byName || byPointer;
 }
 
 }  // namespace
@@ -89,8 +101,11 @@ Edit::Edit(EventGuard& guard, QWidget* parent, const char* objectName)
 void Edit::SetText(const std::string& text) {
   const QString newText = FromStd(text);
   if (newText == this->text()) return;
+  const int cursor = cursorPosition();
   QLineEdit::setMaxLength(std::max<int>(limit_, static_cast<int>(newText.size())));
   setText(newText);
+  // setText leaves the cursor at the end, which scrolls a long figure to its last digits.
+  setCursorPosition(userEditing_ ? std::min(cursor, static_cast<int>(newText.size())) : 0);
   if (onChange) onChange();
 }
 
@@ -100,12 +115,22 @@ void Edit::SetMaxLength(int length) {
 }
 
 void Edit::FitMaxLength() {
-  QLineEdit::setMaxLength(std::max<int>(limit_, static_cast<int>(text().size())));
+  // Setting the maximum length sets the text again, which moves the cursor to the end.
+  const int length = std::max<int>(limit_, static_cast<int>(text().size()));
+  if (maxLength() != length) QLineEdit::setMaxLength(length);
 }
 
 void Edit::UserEdited() {
   guard_.Run([this] {
     FitMaxLength();
+    const bool outer = userEditing_;
+    userEditing_ = true;
+    // Restored however onChange ends: the guard catches its error after this lambda unwinds.
+    struct Restore {
+      bool& flag;
+      bool value;
+      ~Restore() { flag = value; }
+    } restore{userEditing_, outer};
     if (onChange) onChange();
   });
 }
@@ -145,13 +170,11 @@ void Edit::mouseReleaseEvent(QMouseEvent* event) {
 
 void Edit::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
-  // The standard paste entry is the one labelled with the paste shortcut.
-  const QString pasteKey =
-      QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  // The standard paste entry is the one Qt wires to QLineEdit::paste: found so, it is told apart
+  // whatever its label says in the language loaded.
   for (QAction* action : menu->actions()) {
-    if (!action->text().endsWith(pasteKey)) continue;
+    if (!TakeOffPasteWire(action, this)) continue;
     action->setObjectName(QStringLiteral("edit-paste"));
-    action->disconnect();
     connect(action, &QAction::triggered, this, [this] { Paste(); });
   }
   menu->setAttribute(Qt::WA_DeleteOnClose);

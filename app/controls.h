@@ -36,7 +36,8 @@ class Edit : public QLineEdit {
 
   std::string Text() const { return text().toStdString(); }
   // Replaces the text; when it really changes, onChange runs before this returns and an error it
-  // raises propagates to the caller.
+  // raises propagates to the caller. The field then shows the text from its first character,
+  // unless the change answers the user's own edit of this field: there the cursor stays put.
   void SetText(const std::string& text);
   // Limits what the user types or pastes; text set from code is kept whole.
   void SetMaxLength(int length);
@@ -58,6 +59,7 @@ class Edit : public QLineEdit {
 
   EventGuard& guard_;
   int limit_ = 32767;
+  bool userEditing_ = false;  // onChange is running for the user's own edit of this field
 };
 
 class DropDown : public QComboBox {

@@ -12,10 +12,18 @@ QString ErrorBoxText(const QString& message) {
   return message;
 }
 
-QString ApplicationTitle() {
-  const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+QString ApplicationTitleFor(const QString& firstArgument) {
+  // QFileInfo only takes the text apart here; it resolves no link.
+  const QString name = QFileInfo(firstArgument).completeBaseName();
   if (name.isEmpty()) return name;
   return name.left(1) + name.mid(1).toLower();
+}
+
+QString ApplicationTitle() {
+  // Not applicationFilePath(), which resolves links to the target's name.
+  QString started = QCoreApplication::arguments().value(0);
+  if (started.isEmpty()) started = QCoreApplication::applicationFilePath();  // argv[0] may be ""
+  return ApplicationTitleFor(started);
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {

@@ -33,9 +33,12 @@ class QtDialogs : public Dialogs {
 // The error box's text: a full stop is appended when the last character sorts after '.'.
 QString ErrorBoxText(const QString& message);
 
-// The executable's file name without folder and extension, the first character as it is and
-// the rest in lower case: the title of every message and error box.
+// The name the program was started by (its first argument's file name; a link keeps its own
+// name) without folder and extension, the first character as it is and the rest in lower case:
+// the title of every message and error box.
 QString ApplicationTitle();
+// The same rule for a given first argument.
+QString ApplicationTitleFor(const QString& firstArgument);
 
 // The save dialog's one file type.
 inline constexpr const char* kAllFilesFilter = "所有文件（*.*）";

@@ -61,6 +61,18 @@ QPushButton* MakeButton(QWidget* parent, const char* name, std::string_view capt
   return button;
 }
 
+// On a screen of device pixel ratio 1.5 or more, the twice-size drawing at the same logical size.
+QPixmap PictureFor(qreal ratio, QImage (*normal)(), QImage (*twice)()) {
+  if (ratio >= 1.5) {
+    QPixmap pixmap = QPixmap::fromImage(twice());
+    if (!pixmap.isNull()) {
+      pixmap.setDevicePixelRatio(2);
+      return pixmap;
+    }
+  }
+  return QPixmap::fromImage(normal());
+}
+
 }  // namespace
 
 TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
@@ -84,7 +96,7 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   setAutoFillBackground(true);
   setFixedSize(kClientWidth, kClientHeight);
   move(kLeft, kTop);
-  setWindowIcon(QIcon(QPixmap::fromImage(AppIcon())));
+  setWindowIcon(QIcon(PictureFor(devicePixelRatioF(), AppIcon, AppIcon2x)));
 
   BuildClockColumn();
   BuildPortGrid();
@@ -95,38 +107,69 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   SetUpAccessibility(*this);
 }
 
+// Where each radio group sits: the window's layout of the choice tables.
+struct GroupLayout {
+  RadioGroup* TForm9454::*target;
+  const config::ChoiceControl& control;
+  QRect geometry;
+};
+
+const GroupLayout kClockColumnGroups[] = {
+    {&TForm9454::RadioGroupClock, config::kRadioGroupClock, {8, 0, 97, 105}},
+    {&TForm9454::RadioGrouplvr, config::kRadioGrouplvr, {8, 112, 97, 105}},
+    {&TForm9454::RadioGroupdiv, config::kRadioGroupdiv, {8, 224, 97, 89}},
+    {&TForm9454::RadioGroupirq, config::kRadioGroupirq, {8, 320, 97, 57}},
+};
+
+const GroupLayout kTimerColumnGroups[] = {
+    {&TForm9454::RadioGroupT0Div, config::kRadioGroupT0Div, {112, 224, 97, 89}},
+    {&TForm9454::RadioGroupT0Int, config::kRadioGroupT0Int, {112, 320, 97, 57}},
+    {&TForm9454::RadioGroupIntP01, config::kRadioGroupIntP01, {112, 384, 97, 57}},
+    {&TForm9454::RadioGroupWDDiv, config::kRadioGroupWDDiv, {216, 224, 97, 89}},
+    {&TForm9454::RadioGroupWDRun, config::kRadioGroupWDRun, {216, 320, 97, 57}},
+    {&TForm9454::RadioGroupIntP00, config::kRadioGroupIntP00, {216, 384, 97, 57}},
+    {&TForm9454::RadioGroupPWM, config::kRadioGroupPWM, {320, 224, 97, 89}},
+    {&TForm9454::RadioGroupPWMInt, config::kRadioGroupPWMInt, {320, 320, 97, 57}},
+    {&TForm9454::RadioGroupPWMRld, config::kRadioGroupPWMRld, {320, 384, 97, 57}},
+    {&TForm9454::RadioGroupPWMCnt, config::kRadioGroupPWMCnt, {320, 448, 97, 57}},
+    {&TForm9454::RadioGroupADCDiv, config::kRadioGroupADCDiv, {424, 224, 97, 89}},
+    {&TForm9454::RadioGroupADCPin, config::kRadioGroupADCPin, {424, 320, 97, 225}},
+};
+
+void TForm9454::BuildRadioGroups(std::span<const GroupLayout> groups) {
+  for (const GroupLayout& g : groups) {
+    const std::string name(g.control.name);
+    auto* group = new RadioGroup(*this, this, name.c_str(), g.control.title, g.control.items,
+                                 g.control.defaultIndex);
+    group->setGeometry(g.geometry);
+    this->*g.target = group;
+    choiceControls_.push_back({&g.control, group, nullptr});
+  }
+}
+
+Edit* TForm9454::MakeEntry(QWidget* parent, const config::EntryField& field, QRect geometry) {
+  const std::string name(field.name);
+  auto* edit = new Edit(*this, parent, name.c_str());
+  edit->setGeometry(geometry);
+  edit->SetMaxLength(field.maxLength);
+  edit->SetText(std::string(field.defaultText));
+  return edit;
+}
+
 void TForm9454::BuildClockColumn() {
-  using namespace config;
-  RadioGroupClock = new RadioGroup(*this, this, "RadioGroupClock", kRadioGroupClock.title,
-                                   kRadioGroupClock.items, kRadioGroupClock.defaultIndex);
-  RadioGroupClock->setGeometry(8, 0, 97, 105);
-  RadioGrouplvr = new RadioGroup(*this, this, "RadioGrouplvr", kRadioGrouplvr.title,
-                                 kRadioGrouplvr.items, kRadioGrouplvr.defaultIndex);
-  RadioGrouplvr->setGeometry(8, 112, 97, 105);
-  RadioGroupdiv = new RadioGroup(*this, this, "RadioGroupdiv", kRadioGroupdiv.title,
-                                 kRadioGroupdiv.items, kRadioGroupdiv.defaultIndex);
-  RadioGroupdiv->setGeometry(8, 224, 97, 89);
-  RadioGroupirq = new RadioGroup(*this, this, "RadioGroupirq", kRadioGroupirq.title,
-                                 kRadioGroupirq.items, kRadioGroupirq.defaultIndex);
-  RadioGroupirq->setGeometry(8, 320, 97, 57);
+  BuildRadioGroups(kClockColumnGroups);
 
   GroupBox2 = MakeGroupBox(this, "GroupBox2", "振荡频率", 8, 384, 97, 57);
-  EditFreq = new Edit(*this, GroupBox2, "EditFreq");
-  EditFreq->setGeometry(10, 23, 55, 21);
-  EditFreq->SetMaxLength(kFrequencyMaxLength);
-  EditFreq->SetText("4000000");
+  EditFreq = MakeEntry(GroupBox2, config::kEditFreq, {10, 23, 55, 21});
   EditFreq->setAccessibleName(QStringLiteral("振荡频率 Hz"));
   MakeLabel(GroupBox2, "Hz", 70, 26);
 
   GroupBox6 = MakeGroupBox(this, "GroupBox6", "IO端口初始化", 8, 448, 97, 97);
   Edit** levels[] = {&EditP0, &EditP1, &EditP2};
-  const char* names[] = {"EditP0", "EditP1", "EditP2"};
+  const config::EntryField* fields[] = {&config::kEditP0, &config::kEditP1, &config::kEditP2};
   const char* rows[] = {"P0", "P1", "P2"};
   for (int i = 0; i < 3; ++i) {
-    Edit* edit = new Edit(*this, GroupBox6, names[i]);
-    edit->setGeometry(24, 16 + 26 * i, 57, 21);
-    edit->SetMaxLength(kLevelMaxLength);
-    edit->SetText("00000000");
+    Edit* edit = MakeEntry(GroupBox6, *fields[i], {24, 16 + 26 * i, 57, 21});
     edit->setAccessibleName(QStringLiteral("IO端口初始化 ") + QLatin1String(rows[i]));
     *levels[i] = edit;
     MakeLabel(GroupBox6, rows[i], 8, 20 + 26 * i);
@@ -166,45 +209,18 @@ void TForm9454::BuildPortGrid() {
       list->setAccessibleName(Utf8(pin.title));
       label->setBuddy(list);
       *named[column][row] = list;
+      choiceControls_.push_back({&pin, nullptr, list});
     }
   }
 }
 
 void TForm9454::BuildTimerColumns() {
-  using namespace config;
-  struct GroupSpec {
-    RadioGroup** target;
-    const ChoiceControl* control;
-    int left, top, width, height;
-  };
-  const GroupSpec groups[] = {
-      {&RadioGroupT0Div, &kRadioGroupT0Div, 112, 224, 97, 89},
-      {&RadioGroupT0Int, &kRadioGroupT0Int, 112, 320, 97, 57},
-      {&RadioGroupIntP01, &kRadioGroupIntP01, 112, 384, 97, 57},
-      {&RadioGroupWDDiv, &kRadioGroupWDDiv, 216, 224, 97, 89},
-      {&RadioGroupWDRun, &kRadioGroupWDRun, 216, 320, 97, 57},
-      {&RadioGroupIntP00, &kRadioGroupIntP00, 216, 384, 97, 57},
-      {&RadioGroupPWM, &kRadioGroupPWM, 320, 224, 97, 89},
-      {&RadioGroupPWMInt, &kRadioGroupPWMInt, 320, 320, 97, 57},
-      {&RadioGroupPWMRld, &kRadioGroupPWMRld, 320, 384, 97, 57},
-      {&RadioGroupPWMCnt, &kRadioGroupPWMCnt, 320, 448, 97, 57},
-      {&RadioGroupADCDiv, &kRadioGroupADCDiv, 424, 224, 97, 89},
-      {&RadioGroupADCPin, &kRadioGroupADCPin, 424, 320, 97, 225},
-  };
-  for (const GroupSpec& g : groups) {
-    const std::string name(g.control->name);
-    *g.target = new RadioGroup(*this, this, name.c_str(), g.control->title, g.control->items,
-                               g.control->defaultIndex);
-    (*g.target)->setGeometry(g.left, g.top, g.width, g.height);
-  }
+  BuildRadioGroups(kTimerColumnGroups);
 
   // Timer 0 figures. The rate is periods per millisecond, hence kHz.
   GroupBox3 = MakeGroupBox(this, "GroupBox3", "T0DATA", 112, 448, 97, 97);
   MakeLabel(GroupBox3, "计数值", 8, 20);
-  EditT0Cnt = new Edit(*this, GroupBox3, "EditT0Cnt");
-  EditT0Cnt->setGeometry(48, 16, 41, 21);
-  EditT0Cnt->SetMaxLength(kCountMaxLength);
-  EditT0Cnt->SetText("0");
+  EditT0Cnt = MakeEntry(GroupBox3, config::kEditT0Cnt, {48, 16, 41, 21});
   EditT0Cnt->setAccessibleName(QStringLiteral("T0DATA 计数值"));
   MakeLabel(GroupBox3, "周期", 8, 46);
   EditT0Cyc = new Edit(*this, GroupBox3, "EditT0Cyc");
@@ -220,10 +236,7 @@ void TForm9454::BuildTimerColumns() {
   // PWM figures.
   GroupBox4 = MakeGroupBox(this, "GroupBox4", "PWMDATA", 216, 448, 97, 97);
   MakeLabel(GroupBox4, "计数值", 8, 20);
-  EditPWMCnt = new Edit(*this, GroupBox4, "EditPWMCnt");
-  EditPWMCnt->setGeometry(48, 16, 41, 21);
-  EditPWMCnt->SetMaxLength(kCountMaxLength);
-  EditPWMCnt->SetText("0");
+  EditPWMCnt = MakeEntry(GroupBox4, config::kEditPWMCnt, {48, 16, 41, 21});
   EditPWMCnt->setAccessibleName(QStringLiteral("PWMDATA 计数值"));
   MakeLabel(GroupBox4, "占空比", 8, 46)->resize(40, 17);
   EditPW = new Edit(*this, GroupBox4, "EditPW");
@@ -236,11 +249,10 @@ void TForm9454::BuildTimerColumns() {
   EditPF->setAccessibleName(QStringLiteral("PWM 频率 Hz"));
   MakeLabel(GroupBox4, "Hz", 76, 72);
 
-  const std::pair<Edit*, const char*> figures[] = {
-      {EditT0Cyc, "1.0245"}, {EditT0Freq, "0.9760"}, {EditPF, "0"}, {EditPW, "0"}};
-  for (const auto& [edit, text] : figures) {
+  for (const config::FigureField& figure : config::kFigureFields) {
+    Edit* edit = FieldEdit(figure.field);
     edit->setReadOnly(true);
-    edit->SetText(text);
+    edit->SetText(std::string(figure.initialText));
   }
 
   Panel1 = new QFrame(this);
@@ -248,7 +260,7 @@ void TForm9454::BuildTimerColumns() {
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setLineWidth(1);
   Panel1->setGeometry(320, 512, 97, 33);
-  CheckBoxADCRun = new QCheckBox(Utf8(kCheckBoxADCRunCaption), Panel1);
+  CheckBoxADCRun = new QCheckBox(Utf8(config::kCheckBoxADCRunCaption), Panel1);
   CheckBoxADCRun->setObjectName(QStringLiteral("CheckBoxADCRun"));
   CheckBoxADCRun->setGeometry(8, 8, 81, 17);
 }
@@ -259,7 +271,7 @@ void TForm9454::BuildOutputColumn() {
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(8, 16, 241, 193);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setPixmap(QPixmap::fromImage(PackagePicture()));
+  Image1->setPixmap(PictureFor(devicePixelRatioF(), PackagePicture, PackagePicture2x));
   Image1->setAccessibleName(QStringLiteral("封装 S3F9454"));
 
   GroupBox1 = MakeGroupBox(this, "GroupBox1", "信息窗口", 527, 224, 257, 257);
@@ -477,47 +489,19 @@ void TForm9454::ButtonExitClick() {
 
 config::Settings TForm9454::ReadSettings() const {
   config::Settings s;
-  s.RadioGroupClock = RadioGroupClock->ItemIndex();
-  s.RadioGrouplvr = RadioGrouplvr->ItemIndex();
-  s.RadioGroupdiv = RadioGroupdiv->ItemIndex();
-  s.RadioGroupirq = RadioGroupirq->ItemIndex();
-  s.ComboBoxP07 = ComboBoxP07->ItemIndex();
-  s.ComboBoxP06 = ComboBoxP06->ItemIndex();
-  s.ComboBoxP05 = ComboBoxP05->ItemIndex();
-  s.ComboBoxP04 = ComboBoxP04->ItemIndex();
-  s.ComboBoxP03 = ComboBoxP03->ItemIndex();
-  s.ComboBoxP02 = ComboBoxP02->ItemIndex();
-  s.ComboBoxP01 = ComboBoxP01->ItemIndex();
-  s.ComboBoxP00 = ComboBoxP00->ItemIndex();
-  s.ComboBoxP11 = ComboBoxP11->ItemIndex();
-  s.ComboBoxP10 = ComboBoxP10->ItemIndex();
-  s.ComboBoxP26 = ComboBoxP26->ItemIndex();
-  s.ComboBoxP25 = ComboBoxP25->ItemIndex();
-  s.ComboBoxP24 = ComboBoxP24->ItemIndex();
-  s.ComboBoxP23 = ComboBoxP23->ItemIndex();
-  s.ComboBoxP22 = ComboBoxP22->ItemIndex();
-  s.ComboBoxP21 = ComboBoxP21->ItemIndex();
-  s.ComboBoxP20 = ComboBoxP20->ItemIndex();
-  s.RadioGroupT0Div = RadioGroupT0Div->ItemIndex();
-  s.RadioGroupT0Int = RadioGroupT0Int->ItemIndex();
-  s.RadioGroupWDDiv = RadioGroupWDDiv->ItemIndex();
-  s.RadioGroupWDRun = RadioGroupWDRun->ItemIndex();
-  s.RadioGroupPWM = RadioGroupPWM->ItemIndex();
-  s.RadioGroupPWMInt = RadioGroupPWMInt->ItemIndex();
-  s.RadioGroupPWMRld = RadioGroupPWMRld->ItemIndex();
-  s.RadioGroupPWMCnt = RadioGroupPWMCnt->ItemIndex();
-  s.RadioGroupADCDiv = RadioGroupADCDiv->ItemIndex();
-  s.RadioGroupADCPin = RadioGroupADCPin->ItemIndex();
-  s.RadioGroupIntP01 = RadioGroupIntP01->ItemIndex();
-  s.RadioGroupIntP00 = RadioGroupIntP00->ItemIndex();
-  s.EditFreq = EditFreq->Text();
-  s.EditP0 = EditP0->Text();
-  s.EditP1 = EditP1->Text();
-  s.EditP2 = EditP2->Text();
-  s.EditT0Cnt = EditT0Cnt->Text();
-  s.EditPWMCnt = EditPWMCnt->Text();
+  for (const auto& [member, control] : config::kChoiceSettings) s.*member = ItemIndexOf(control);
+  for (const auto& [member, entry] : config::kTextSettings)
+    s.*member = FieldEdit(entry.field)->Text();
   s.CheckBoxADCRun = CheckBoxADCRun->isChecked();
   return s;
+}
+
+int TForm9454::ItemIndexOf(const config::ChoiceControl& control) const {
+  for (const ChoiceWidget& c : choiceControls_) {
+    if (c.control != &control) continue;
+    return c.group ? c.group->ItemIndex() : c.list->ItemIndex();
+  }
+  qFatal("no control shows the list %s", std::string(control.name).c_str());
 }
 
 Edit* TForm9454::FieldEdit(Field field) const {

@@ -9,15 +9,21 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/controls.h"
 #include "app/dialogs.h"
 #include "app/event_guard.h"
-#include "calc/form_fields.h"
+#include "base/form_fields.h"
+#include "config/choices.h"
+#include "config/entry_fields.h"
 #include "config/settings.h"
 
 namespace pinloom::app {
+
+struct GroupLayout;
 
 class TForm9454 : public QWidget, public FormFields, public EventGuard {
  public:
@@ -135,6 +141,9 @@ class TForm9454 : public QWidget, public FormFields, public EventGuard {
   QPushButton* ButtonExit;
 
  private:
+  void BuildRadioGroups(std::span<const GroupLayout> groups);
+  Edit* MakeEntry(QWidget* parent, const config::EntryField& field, QRect geometry);
+  int ItemIndexOf(const config::ChoiceControl& control) const;
   void BuildClockColumn();
   void BuildPortGrid();
   void BuildTimerColumns();
@@ -147,6 +156,13 @@ class TForm9454 : public QWidget, public FormFields, public EventGuard {
 
   Dialogs& dialogs_;
   QString proposedFileName_;
+  // The control that shows each choice list: a radio group or a drop-down list.
+  struct ChoiceWidget {
+    const config::ChoiceControl* control;
+    RadioGroup* group;
+    DropDown* list;
+  };
+  std::vector<ChoiceWidget> choiceControls_;
 };
 
 }  // namespace pinloom::app

@@ -101,4 +101,12 @@ QImage AppIcon() {
   return DecodeResource(":/assets/icon.jpg");
 }
 
+QImage PackagePicture2x() {
+  return DecodeResource(":/assets/package@2x.jpg");
+}
+
+QImage AppIcon2x() {
+  return DecodeResource(":/assets/icon@2x.jpg");
+}
+
 }  // namespace pinloom::app

@@ -16,4 +16,8 @@ QImage PackagePicture();
 // The 32 x 32 application icon; null if the resource is missing.
 QImage AppIcon();
 
+// Both drawn at twice the size (482 x 386, 64 x 64), for screens of device pixel ratio 2.
+QImage PackagePicture2x();
+QImage AppIcon2x();
+
 }  // namespace pinloom::app

@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "app/save_file.h"
-#include "calc/error.h"
+#include "base/error.h"
 #include "codegen/gbk.h"
 
 namespace pinloom::app {

@@ -1,5 +1,6 @@
-// Draws the package picture and the application icon and writes them as baseline JPEGs; with
-// --hicolor, draws the launcher icons (PNG at each theme size and SVG) into a hicolor tree.
+// Draws the package picture and the application icon and writes them as baseline JPEGs, each
+// also at twice its size beside it (package@2x.jpg, icon@2x.jpg); with --hicolor, draws the
+// launcher icons (PNG at each theme size and SVG) into a hicolor tree.
 //
 // Regenerate the committed files from the source root with:
 //   cmake --build <build> --target pinloom_draw_assets
@@ -61,10 +62,12 @@ QFont SmallFont(const char* family, int pixelSize, bool bold) {
   return font;
 }
 
-QImage DrawPackage() {
-  QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+// At scale 2 the same drawing, in the same layout, on four times the pixels.
+QImage DrawPackage(int scale = 1) {
+  QImage image(kPictureWidth * scale, kPictureHeight * scale, QImage::Format_RGB32);
   image.fill(QColor(0xFF, 0xFF, 0xFF));
   QPainter painter(&image);
+  painter.scale(scale, scale);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
 
@@ -217,8 +220,9 @@ void PaintIcon(QPainter& painter) {
   }
 }
 
-// The icon is drawn at four times its size and scaled down, which gives clean edges at 32 px.
-QImage DrawIcon() {
+// The icon is drawn at four times its size and scaled down, which gives clean edges at 32 px
+// (and at 64 px, its twice-size form).
+QImage DrawIcon(int size = kIconSize) {
   constexpr int kScale = 4;
   constexpr int kSize = kIconSize * kScale;
   static_assert(kSize == kIconDesignSize);
@@ -228,7 +232,7 @@ QImage DrawIcon() {
   painter.setRenderHint(QPainter::Antialiasing);
   PaintIcon(painter);
   painter.end();
-  return image.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The launcher icon at one size: the same design on a transparent ground, drawn at four times
@@ -323,6 +327,21 @@ bool WriteJpeg(const QImage& source, const char* path) {
   return true;
 }
 
+// "dir/name.jpg" -> "dir/name@2x.jpg": where the twice-size form of a picture is written.
+QByteArray TwiceSizePath(const char* path) {
+  QByteArray twice(path);
+  const qsizetype dot = twice.lastIndexOf('.');
+  const qsizetype slash = twice.lastIndexOf('/');
+  twice.insert(dot > slash ? dot : twice.size(), "@2x");
+  return twice;
+}
+
+// The picture and the icon at twice their size, for screens of device pixel ratio 2.
+bool WriteTwiceSize(const char* packagePath, const char* iconPath) {
+  return WriteJpeg(DrawPackage(2), TwiceSizePath(packagePath).constData()) &&
+         WriteJpeg(DrawIcon(2 * kIconSize), TwiceSizePath(iconPath).constData());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -337,6 +356,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <package.jpg> <icon.jpg>\n", argv[0]);
     return 2;
   }
-  const bool ok = WriteJpeg(DrawPackage(), argv[1]) && WriteJpeg(DrawIcon(), argv[2]);
+  const bool ok = WriteJpeg(DrawPackage(), argv[1]) && WriteJpeg(DrawIcon(), argv[2]) &&
+                  WriteTwiceSize(argv[1], argv[2]);
   return ok ? 0 : 1;
 }

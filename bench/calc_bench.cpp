@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "base/form_fields.h"
 #include "calc/figure_format.h"
-#include "calc/form_fields.h"
 #include "calc/number_reading.h"
 #include "calc/pwm.h"
 #include "calc/timer0.h"

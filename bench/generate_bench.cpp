@@ -4,8 +4,9 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
-#include "calc/form_fields.h"
+#include "base/form_fields.h"
 #include "codegen/derive.h"
 #include "codegen/normalize.h"
 #include "codegen/programs.h"
@@ -19,9 +20,14 @@ using pinloom::codegen::Target;
 // The entry and figure fields as plain strings; no field has a change reaction.
 class FakeFields : public pinloom::FormFields {
  public:
-  explicit FakeFields(const pinloom::config::Settings& s)
-      : texts_{s.EditFreq,   s.EditP0, s.EditP1, s.EditP2, s.EditT0Cnt,
-               s.EditPWMCnt, "1.0245", "0.9760", "0",      "0"} {}
+  explicit FakeFields(const pinloom::config::Settings& s) {
+    for (const auto& [member, entry] : pinloom::config::kTextSettings) {
+      texts_[static_cast<std::size_t>(entry.field)] = s.*member;
+    }
+    for (const auto& [field, text] : pinloom::config::kFigureFields) {
+      texts_[static_cast<std::size_t>(field)] = text;
+    }
+  }
   std::string Text(Field field) const override { return texts_[static_cast<std::size_t>(field)]; }
   void SetText(Field field, const std::string& text) override {
     texts_[static_cast<std::size_t>(field)] = text;
@@ -35,44 +41,27 @@ class FakeFields : public pinloom::FormFields {
 // What the window reads after the normalisation: the choices as they stand, the texts anew.
 pinloom::config::Settings Read(const pinloom::config::Settings& choices, const FakeFields& form) {
   pinloom::config::Settings s = choices;
-  s.EditFreq = form.Text(Field::Freq);
-  s.EditP0 = form.Text(Field::P0);
-  s.EditP1 = form.Text(Field::P1);
-  s.EditP2 = form.Text(Field::P2);
-  s.EditT0Cnt = form.Text(Field::T0Cnt);
-  s.EditPWMCnt = form.Text(Field::PWMCnt);
+  for (const auto& [member, entry] : pinloom::config::kTextSettings)
+    s.*member = form.Text(entry.field);
   return s;
 }
 
 pinloom::config::Settings Busy() {
-  // Every choice off its default and every text in use, so that no table row is skipped.
+  // Every choice on its last item, off its default, and every text in use, so that no table
+  // row is skipped.
   pinloom::config::Settings s;
-  s.RadioGroupClock = 3;
-  s.RadioGrouplvr = 2;
-  s.RadioGroupdiv = 3;
-  s.RadioGroupirq = 1;
-  s.ComboBoxP07 = 3;
-  s.ComboBoxP06 = 1;
-  s.ComboBoxP01 = 2;
-  s.ComboBoxP00 = 3;
-  s.ComboBoxP11 = 4;
-  s.ComboBoxP10 = 3;
-  s.ComboBoxP26 = 6;
-  s.ComboBoxP20 = 3;
-  s.RadioGroupT0Div = 3;
-  s.RadioGroupT0Int = 1;
-  s.RadioGroupWDRun = 1;
-  s.RadioGroupPWM = 3;
-  s.RadioGroupPWMCnt = 1;
-  s.RadioGroupADCPin = 9;
-  s.RadioGroupADCDiv = 3;
+  for (const auto& [member, control] : pinloom::config::kChoiceSettings) {
+    s.*member = static_cast<int>(control.items.size()) - 1;
+  }
   s.CheckBoxADCRun = true;
-  s.EditFreq = "3200000";
-  s.EditP0 = "10101010";
-  s.EditP1 = "11";
-  s.EditP2 = "101";
-  s.EditT0Cnt = "255";
-  s.EditPWMCnt = "128";
+  const std::pair<Field, const char*> texts[] = {{Field::Freq, "3200000"}, {Field::P0, "10101010"},
+                                                 {Field::P1, "11"},        {Field::P2, "101"},
+                                                 {Field::T0Cnt, "255"},    {Field::PWMCnt, "128"}};
+  for (const auto& [member, entry] : pinloom::config::kTextSettings) {
+    for (const auto& [field, text] : texts) {
+      if (field == entry.field) s.*member = text;
+    }
+  }
   return s;
 }
 
@@ -108,8 +97,7 @@ void BM_GenerateCBusy(benchmark::State& state) {
 template <Target target>
 void BM_GenerateFromEmptyFields(benchmark::State& state) {
   pinloom::config::Settings empty;
-  empty.EditFreq = empty.EditP0 = empty.EditP1 = empty.EditP2 = empty.EditT0Cnt = empty.EditPWMCnt =
-      "";
+  for (const auto& text : pinloom::config::kTextSettings) (empty.*text.member).clear();
   for (auto _ : state) {
     FakeFields form(empty);
     pinloom::codegen::NormalizeEntries(form);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "calc/form_fields.h"
+#include "base/form_fields.h"
 
 namespace pinloom::calc {
 

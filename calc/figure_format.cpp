@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "calc/extended.h"
 
@@ -52,7 +54,8 @@ void EighteenDigits(float value, std::uint64_t& digits, int& exponent) {
   // that llrint, far cheaper than nearbyint, only ever sees values that fit.
   constexpr Extended kLow = kTen17 - 0.5L;
   constexpr Extended kHigh = kTen18 + 0.5L;
-  for (int attempt = 0; attempt < 4; ++attempt) {
+  bool found = false;
+  for (int attempt = 0; attempt < 4 && !found; ++attempt) {
     const Extended scaled = Scale(magnitude, 18 - exponent);
     if (scaled < kLow) {
       --exponent;
@@ -60,8 +63,14 @@ void EighteenDigits(float value, std::uint64_t& digits, int& exponent) {
       ++exponent;
     } else {
       digits = static_cast<std::uint64_t>(std::llrint(scaled));  // to nearest, ties to even
-      break;
+      found = true;
     }
+  }
+  // The estimate is off by at most one, so this cannot happen; a figure made of wrong digits
+  // must not be shown as if it were right, in any build.
+  if (!found) {
+    std::fputs("FormatFigure: no decimal exponent brings the value to 18 digits\n", stderr);
+    std::abort();
   }
   if (digits == kTen18) {
     digits = kTen17;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "calc/error.h"
+#include "base/error.h"
 
 namespace pinloom::calc {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/form_fields.h"
 #include "calc/extended.h"
-#include "calc/form_fields.h"
 
 namespace pinloom::calc {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/error.h"
 #include "calc/count_range.h"
-#include "calc/error.h"
 #include "calc/figure_format.h"
 #include "calc/number_reading.h"
 

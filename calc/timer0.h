@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/form_fields.h"
 #include "calc/extended.h"
-#include "calc/form_fields.h"
 
 namespace pinloom::calc {
 

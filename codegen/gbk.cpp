@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "calc/error.h"
+#include "base/error.h"
 
 namespace pinloom::codegen {
 

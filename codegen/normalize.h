@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "calc/form_fields.h"
+#include "base/form_fields.h"
 
 namespace pinloom::codegen {
 

@@ -13,6 +13,7 @@ struct ChoiceControl {
   std::span<const std::string_view> items;
   int defaultIndex;
   bool startsDisabled;
+  bool absentPin = false;  // a placeholder for a pin the chip lacks: no setting, label disabled
 };
 
 namespace items {
@@ -97,15 +98,15 @@ inline constexpr ChoiceControl kComboBoxP03{"ComboBoxP03", "P0.3", items::kP03, 
 inline constexpr ChoiceControl kComboBoxP02{"ComboBoxP02", "P0.2", items::kP02, 0, false};
 inline constexpr ChoiceControl kComboBoxP01{"ComboBoxP01", "P0.1", items::kP01, 0, false};
 inline constexpr ChoiceControl kComboBoxP00{"ComboBoxP00", "P0.0", items::kP00, 0, false};
-inline constexpr ChoiceControl kComboBox9{"ComboBox9", "P1.7", items::kUnused, 0, true};
-inline constexpr ChoiceControl kComboBox10{"ComboBox10", "P1.6", items::kUnused, 0, true};
-inline constexpr ChoiceControl kComboBox11{"ComboBox11", "P1.5", items::kUnused, 0, true};
-inline constexpr ChoiceControl kComboBox12{"ComboBox12", "P1.4", items::kUnused, 0, true};
-inline constexpr ChoiceControl kComboBox13{"ComboBox13", "P1.3", items::kUnused, 0, true};
+inline constexpr ChoiceControl kComboBox9{"ComboBox9", "P1.7", items::kUnused, 0, true, true};
+inline constexpr ChoiceControl kComboBox10{"ComboBox10", "P1.6", items::kUnused, 0, true, true};
+inline constexpr ChoiceControl kComboBox11{"ComboBox11", "P1.5", items::kUnused, 0, true, true};
+inline constexpr ChoiceControl kComboBox12{"ComboBox12", "P1.4", items::kUnused, 0, true, true};
+inline constexpr ChoiceControl kComboBox13{"ComboBox13", "P1.3", items::kUnused, 0, true, true};
 inline constexpr ChoiceControl kComboBox14{"ComboBox14", "P1.2", items::kResetPin, 0, true};
 inline constexpr ChoiceControl kComboBoxP11{"ComboBoxP11", "P1.1", items::kP1x, 2, true};
 inline constexpr ChoiceControl kComboBoxP10{"ComboBoxP10", "P1.0", items::kP1x, 2, true};
-inline constexpr ChoiceControl kComboBox17{"ComboBox17", "P2.7", items::kUnused, 0, true};
+inline constexpr ChoiceControl kComboBox17{"ComboBox17", "P2.7", items::kUnused, 0, true, true};
 inline constexpr ChoiceControl kComboBoxP26{"ComboBoxP26", "P2.6", items::kP26, 0, false};
 inline constexpr ChoiceControl kComboBoxP25{"ComboBoxP25", "P2.5", items::kP2x, 0, false};
 inline constexpr ChoiceControl kComboBoxP24{"ComboBoxP24", "P2.4", items::kP2x, 0, false};
@@ -126,7 +127,7 @@ inline constexpr std::array<std::array<const ChoiceControl*, 8>, 3> kPortGrid{{
 
 // Whether a pin list is a placeholder for a pin the chip lacks (its label is shown disabled).
 constexpr bool IsAbsentPin(const ChoiceControl& c) {
-  return c.items.data() == items::kUnused.data();
+  return c.absentPin;
 }
 
 inline constexpr std::string_view kCheckBoxADCRunCaption = "ADC启动";

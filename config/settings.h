@@ -1,53 +1,58 @@
 // Every setting of the window, one member per control, named after the control.
 #pragma once
 
+#include <array>
 #include <string>
+
+#include "config/choices.h"
+#include "config/entry_fields.h"
 
 namespace pinloom::config {
 
+// Each member starts at the default of its control's table (choices.h, entry_fields.h).
 struct Settings {
-  // Choices: zero-based item index of the control's fixed list (see choices.h).
-  int RadioGroupClock = 0;
-  int RadioGrouplvr = 0;
-  int RadioGroupdiv = 0;
-  int RadioGroupirq = 0;
-  int ComboBoxP07 = 0;
-  int ComboBoxP06 = 0;
-  int ComboBoxP05 = 0;
-  int ComboBoxP04 = 0;
-  int ComboBoxP03 = 0;
-  int ComboBoxP02 = 0;
-  int ComboBoxP01 = 0;
-  int ComboBoxP00 = 0;
-  int ComboBoxP11 = 2;
-  int ComboBoxP10 = 2;
-  int ComboBoxP26 = 0;
-  int ComboBoxP25 = 0;
-  int ComboBoxP24 = 0;
-  int ComboBoxP23 = 0;
-  int ComboBoxP22 = 0;
-  int ComboBoxP21 = 0;
-  int ComboBoxP20 = 0;
-  int RadioGroupT0Div = 0;
-  int RadioGroupT0Int = 0;
-  int RadioGroupWDDiv = 0;
-  int RadioGroupWDRun = 0;
-  int RadioGroupPWM = 0;
-  int RadioGroupPWMInt = 0;
-  int RadioGroupPWMRld = 0;
-  int RadioGroupPWMCnt = 0;
-  int RadioGroupADCDiv = 0;
-  int RadioGroupADCPin = 0;
-  int RadioGroupIntP01 = 0;
-  int RadioGroupIntP00 = 0;
+  // Choices: zero-based item index of the control's fixed list.
+  int RadioGroupClock = kRadioGroupClock.defaultIndex;
+  int RadioGrouplvr = kRadioGrouplvr.defaultIndex;
+  int RadioGroupdiv = kRadioGroupdiv.defaultIndex;
+  int RadioGroupirq = kRadioGroupirq.defaultIndex;
+  int ComboBoxP07 = kComboBoxP07.defaultIndex;
+  int ComboBoxP06 = kComboBoxP06.defaultIndex;
+  int ComboBoxP05 = kComboBoxP05.defaultIndex;
+  int ComboBoxP04 = kComboBoxP04.defaultIndex;
+  int ComboBoxP03 = kComboBoxP03.defaultIndex;
+  int ComboBoxP02 = kComboBoxP02.defaultIndex;
+  int ComboBoxP01 = kComboBoxP01.defaultIndex;
+  int ComboBoxP00 = kComboBoxP00.defaultIndex;
+  int ComboBoxP11 = kComboBoxP11.defaultIndex;
+  int ComboBoxP10 = kComboBoxP10.defaultIndex;
+  int ComboBoxP26 = kComboBoxP26.defaultIndex;
+  int ComboBoxP25 = kComboBoxP25.defaultIndex;
+  int ComboBoxP24 = kComboBoxP24.defaultIndex;
+  int ComboBoxP23 = kComboBoxP23.defaultIndex;
+  int ComboBoxP22 = kComboBoxP22.defaultIndex;
+  int ComboBoxP21 = kComboBoxP21.defaultIndex;
+  int ComboBoxP20 = kComboBoxP20.defaultIndex;
+  int RadioGroupT0Div = kRadioGroupT0Div.defaultIndex;
+  int RadioGroupT0Int = kRadioGroupT0Int.defaultIndex;
+  int RadioGroupWDDiv = kRadioGroupWDDiv.defaultIndex;
+  int RadioGroupWDRun = kRadioGroupWDRun.defaultIndex;
+  int RadioGroupPWM = kRadioGroupPWM.defaultIndex;
+  int RadioGroupPWMInt = kRadioGroupPWMInt.defaultIndex;
+  int RadioGroupPWMRld = kRadioGroupPWMRld.defaultIndex;
+  int RadioGroupPWMCnt = kRadioGroupPWMCnt.defaultIndex;
+  int RadioGroupADCDiv = kRadioGroupADCDiv.defaultIndex;
+  int RadioGroupADCPin = kRadioGroupADCPin.defaultIndex;
+  int RadioGroupIntP01 = kRadioGroupIntP01.defaultIndex;
+  int RadioGroupIntP00 = kRadioGroupIntP00.defaultIndex;
 
   // Texts: the edit's text as it stands, UTF-8, possibly empty.
-  std::string EditFreq = "4000000";
-  std::string EditP0 = "00000000";
-  std::string EditP1 = "00000000";
-  std::string EditP2 = "00000000";
-  std::string EditT0Cnt = "0";
-  std::string EditPWMCnt = "0";
+  std::string EditFreq{kEditFreq.defaultText};
+  std::string EditP0{kEditP0.defaultText};
+  std::string EditP1{kEditP1.defaultText};
+  std::string EditP2{kEditP2.defaultText};
+  std::string EditT0Cnt{kEditT0Cnt.defaultText};
+  std::string EditPWMCnt{kEditPWMCnt.defaultText};
 
   // Flag: the check box.
   bool CheckBoxADCRun = false;
@@ -55,9 +60,59 @@ struct Settings {
   bool operator==(const Settings&) const = default;
 };
 
-// Maximum lengths of the entry fields (what the user may type or paste).
-inline constexpr int kFrequencyMaxLength = 8;
-inline constexpr int kLevelMaxLength = 8;
-inline constexpr int kCountMaxLength = 3;
+// Which control feeds which setting: what the window reads, and what every walk over all the
+// settings (the fuzz target, the benchmarks) goes through.
+struct ChoiceSetting {
+  int Settings::*member;
+  const ChoiceControl& control;
+};
+inline constexpr std::array<ChoiceSetting, 33> kChoiceSettings{{
+    {&Settings::RadioGroupClock, kRadioGroupClock},
+    {&Settings::RadioGrouplvr, kRadioGrouplvr},
+    {&Settings::RadioGroupdiv, kRadioGroupdiv},
+    {&Settings::RadioGroupirq, kRadioGroupirq},
+    {&Settings::ComboBoxP07, kComboBoxP07},
+    {&Settings::ComboBoxP06, kComboBoxP06},
+    {&Settings::ComboBoxP05, kComboBoxP05},
+    {&Settings::ComboBoxP04, kComboBoxP04},
+    {&Settings::ComboBoxP03, kComboBoxP03},
+    {&Settings::ComboBoxP02, kComboBoxP02},
+    {&Settings::ComboBoxP01, kComboBoxP01},
+    {&Settings::ComboBoxP00, kComboBoxP00},
+    {&Settings::ComboBoxP11, kComboBoxP11},
+    {&Settings::ComboBoxP10, kComboBoxP10},
+    {&Settings::ComboBoxP26, kComboBoxP26},
+    {&Settings::ComboBoxP25, kComboBoxP25},
+    {&Settings::ComboBoxP24, kComboBoxP24},
+    {&Settings::ComboBoxP23, kComboBoxP23},
+    {&Settings::ComboBoxP22, kComboBoxP22},
+    {&Settings::ComboBoxP21, kComboBoxP21},
+    {&Settings::ComboBoxP20, kComboBoxP20},
+    {&Settings::RadioGroupT0Div, kRadioGroupT0Div},
+    {&Settings::RadioGroupT0Int, kRadioGroupT0Int},
+    {&Settings::RadioGroupWDDiv, kRadioGroupWDDiv},
+    {&Settings::RadioGroupWDRun, kRadioGroupWDRun},
+    {&Settings::RadioGroupPWM, kRadioGroupPWM},
+    {&Settings::RadioGroupPWMInt, kRadioGroupPWMInt},
+    {&Settings::RadioGroupPWMRld, kRadioGroupPWMRld},
+    {&Settings::RadioGroupPWMCnt, kRadioGroupPWMCnt},
+    {&Settings::RadioGroupADCDiv, kRadioGroupADCDiv},
+    {&Settings::RadioGroupADCPin, kRadioGroupADCPin},
+    {&Settings::RadioGroupIntP01, kRadioGroupIntP01},
+    {&Settings::RadioGroupIntP00, kRadioGroupIntP00},
+}};
+
+struct TextSetting {
+  std::string Settings::*member;
+  const EntryField& field;
+};
+inline constexpr std::array<TextSetting, 6> kTextSettings{{
+    {&Settings::EditFreq, kEditFreq},
+    {&Settings::EditP0, kEditP0},
+    {&Settings::EditP1, kEditP1},
+    {&Settings::EditP2, kEditP2},
+    {&Settings::EditT0Cnt, kEditT0Cnt},
+    {&Settings::EditPWMCnt, kEditPWMCnt},
+}};
 
 }  // namespace pinloom::config

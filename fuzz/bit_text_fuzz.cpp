@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/error.h"
+#include "base/error.h"
 #include "codegen/bit_text.h"
 #include "fuzz/fuzz_check.h"
 

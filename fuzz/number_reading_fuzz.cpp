@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/error.h"
+#include "base/error.h"
 #include "calc/number_reading.h"
 #include "fuzz/big_unsigned.h"
 #include "fuzz/fuzz_check.h"

@@ -9,11 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "calc/error.h"
+#include "base/error.h"
 #include "codegen/bit_text.h"
 #include "codegen/derive.h"
 #include "codegen/programs.h"
-#include "config/choices.h"
 #include "config/settings.h"
 #include "fuzz/fuzz_check.h"
 
@@ -23,51 +22,6 @@ namespace config = pinloom::config;
 namespace codegen = pinloom::codegen;
 using pinloom::fuzz::Check;
 using pinloom::fuzz::ReferenceInteger;
-
-struct Choice {
-  int config::Settings::*member;
-  const config::ChoiceControl& control;
-};
-
-constexpr std::array<Choice, 33> kChoices{{
-    {&config::Settings::RadioGroupClock, config::kRadioGroupClock},
-    {&config::Settings::RadioGrouplvr, config::kRadioGrouplvr},
-    {&config::Settings::RadioGroupdiv, config::kRadioGroupdiv},
-    {&config::Settings::RadioGroupirq, config::kRadioGroupirq},
-    {&config::Settings::ComboBoxP07, config::kComboBoxP07},
-    {&config::Settings::ComboBoxP06, config::kComboBoxP06},
-    {&config::Settings::ComboBoxP05, config::kComboBoxP05},
-    {&config::Settings::ComboBoxP04, config::kComboBoxP04},
-    {&config::Settings::ComboBoxP03, config::kComboBoxP03},
-    {&config::Settings::ComboBoxP02, config::kComboBoxP02},
-    {&config::Settings::ComboBoxP01, config::kComboBoxP01},
-    {&config::Settings::ComboBoxP00, config::kComboBoxP00},
-    {&config::Settings::ComboBoxP11, config::kComboBoxP11},
-    {&config::Settings::ComboBoxP10, config::kComboBoxP10},
-    {&config::Settings::ComboBoxP26, config::kComboBoxP26},
-    {&config::Settings::ComboBoxP25, config::kComboBoxP25},
-    {&config::Settings::ComboBoxP24, config::kComboBoxP24},
-    {&config::Settings::ComboBoxP23, config::kComboBoxP23},
-    {&config::Settings::ComboBoxP22, config::kComboBoxP22},
-    {&config::Settings::ComboBoxP21, config::kComboBoxP21},
-    {&config::Settings::ComboBoxP20, config::kComboBoxP20},
-    {&config::Settings::RadioGroupT0Div, config::kRadioGroupT0Div},
-    {&config::Settings::RadioGroupT0Int, config::kRadioGroupT0Int},
-    {&config::Settings::RadioGroupWDDiv, config::kRadioGroupWDDiv},
-    {&config::Settings::RadioGroupWDRun, config::kRadioGroupWDRun},
-    {&config::Settings::RadioGroupPWM, config::kRadioGroupPWM},
-    {&config::Settings::RadioGroupPWMInt, config::kRadioGroupPWMInt},
-    {&config::Settings::RadioGroupPWMRld, config::kRadioGroupPWMRld},
-    {&config::Settings::RadioGroupPWMCnt, config::kRadioGroupPWMCnt},
-    {&config::Settings::RadioGroupADCDiv, config::kRadioGroupADCDiv},
-    {&config::Settings::RadioGroupADCPin, config::kRadioGroupADCPin},
-    {&config::Settings::RadioGroupIntP01, config::kRadioGroupIntP01},
-    {&config::Settings::RadioGroupIntP00, config::kRadioGroupIntP00},
-}};
-
-constexpr std::array kTexts{&config::Settings::EditFreq,  &config::Settings::EditP0,
-                            &config::Settings::EditP1,    &config::Settings::EditP2,
-                            &config::Settings::EditT0Cnt, &config::Settings::EditPWMCnt};
 
 // Mostly an item of the list, sometimes just past either end, sometimes any int at all.
 int ConsumeIndex(FuzzedDataProvider& provider, int itemCount) {
@@ -90,7 +44,7 @@ std::size_t CountLineEnds(std::string_view text) {
 std::size_t LineEndsOfEntries(const config::Settings& s, bool allEntries) {
   if (!allEntries) return CountLineEnds(s.EditFreq);
   std::size_t count = 0;
-  for (const auto text : kTexts) count += CountLineEnds(s.*text);
+  for (const auto& text : config::kTextSettings) count += CountLineEnds(s.*text.member);
   return count;
 }
 
@@ -105,14 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider provider(data, size);
   config::Settings s;
   bool allInLists = true;
-  for (const Choice& choice : kChoices) {
+  for (const config::ChoiceSetting& choice : config::kChoiceSettings) {
     const int itemCount = static_cast<int>(choice.control.items.size());
     const int index = ConsumeIndex(provider, itemCount);
     s.*choice.member = index;
     allInLists = allInLists && index >= 0 && index < itemCount;
   }
   s.CheckBoxADCRun = provider.ConsumeBool();
-  for (const auto text : kTexts) s.*text = provider.ConsumeRandomLengthString(24);
+  for (const auto& text : config::kTextSettings) {
+    s.*text.member = provider.ConsumeRandomLengthString(24);
+  }
   const std::string input(reinterpret_cast<const char*>(data), size);
 
   const codegen::RegisterValues asmValues =

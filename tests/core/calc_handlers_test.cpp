@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/error.h"
 #include "calc/entry_rules.h"
-#include "calc/error.h"
 #include "calc/pwm.h"
 #include "calc/timer0.h"
 

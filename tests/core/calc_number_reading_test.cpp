@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "calc/error.h"
+#include "base/error.h"
 #include "calc/number_reading.h"
 
 namespace pinloom::calc {
@@ -37,6 +37,20 @@ const RealCase kReadableTexts[] = {
 
 TEST(ReadReal, ReadsPlainDecimalsRoundedCorrectly) {
   for (const auto& c : kReadableTexts) {
+    EXPECT_EQ(ReadReal(c.text, c.separator), c.value) << c.text;
+  }
+}
+
+TEST(ReadReal, ReadsTwentyDigitsRight) {
+  // One digit more than a 64-bit integer holds exactly: the reading must not accumulate them there.
+  const RealCase cases[] = {
+      {"99999999999999999999", '.', 99999999999999999999.0L},
+      {"18446744073709551617", '.', 18446744073709551617.0L},
+      {"12345678901234567890", '.', 12345678901234567890.0L},
+      {"1234567890.1234567890", '.', 1234567890.1234567890L},
+      {"-0.00000000000000000001", '.', -0.00000000000000000001L},
+  };
+  for (const auto& c : cases) {
     EXPECT_EQ(ReadReal(c.text, c.separator), c.value) << c.text;
   }
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "calc/error.h"
+#include "base/error.h"
 #include "codegen/bit_text.h"
 
 namespace pinloom::codegen {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "codegen/gbk.h"
 
@@ -52,6 +53,25 @@ TEST(ToGbk, MalformedUtf8BecomesQuestionMarksAndNeverThrows) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ToGbk(c.utf8), c.gbk);
+  }
+}
+
+TEST(ToGbk, ReadsNoByteBeyondTheText) {
+  // Each text is the start of a longer buffer whose next bytes would complete a character.
+  const struct {
+    std::string buffer;
+    std::size_t length;
+    std::string gbk;
+  } cases[] = {
+      {"A\xE4\xB8\xAD", 3, "A?"},       // 中 cut short after two of its three bytes
+      {"A\xE4\xB8\xAD", 2, "A?"},       // ... after its lead byte
+      {"\xC3\xA9", 1, "?"},             // é cut short
+      {"\xC1\x81", 2, "??"},            // overlong "A"
+      {"\xE0\x80\xAF", 3, "???"},       // overlong "/" in three bytes
+      {"\xF0\x80\x80\xAF", 4, "????"},  // ... in four
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ToGbk(std::string_view(c.buffer).substr(0, c.length)), c.gbk) << c.buffer;
   }
 }
 

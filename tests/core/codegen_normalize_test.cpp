@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/error.h"
+#include "base/error.h"
 #include "codegen/normalize.h"
 
 namespace pinloom::codegen {

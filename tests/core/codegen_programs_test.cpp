@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/error.h"
+#include "base/error.h"
 #include "codegen/derive.h"
 #include "codegen/gbk.h"
 #include "codegen/programs.h"

@@ -7,8 +7,10 @@
 #include "app/jpeg_image.h"
 
 using pinloom::app::AppIcon;
+using pinloom::app::AppIcon2x;
 using pinloom::app::DecodeJpeg;
 using pinloom::app::PackagePicture;
+using pinloom::app::PackagePicture2x;
 
 namespace {
 
@@ -79,6 +81,8 @@ void AssetsTest::committedFilesAreBaselineRgb_data() {
   QTest::addColumn<int>("height");
   QTest::newRow("package") << "package.jpg" << 241 << 193;
   QTest::newRow("icon") << "icon.jpg" << 32 << 32;
+  QTest::newRow("package@2x") << "package@2x.jpg" << 482 << 386;
+  QTest::newRow("icon@2x") << "icon@2x.jpg" << 64 << 64;
 }
 
 void AssetsTest::committedFilesAreBaselineRgb() {
@@ -101,6 +105,8 @@ void AssetsTest::resourcesDecodeAtTheirSize_data() {
   QTest::addColumn<QSize>("size");
   QTest::newRow("package") << PackagePicture() << "package.jpg" << QSize(241, 193);
   QTest::newRow("icon") << AppIcon() << "icon.jpg" << QSize(32, 32);
+  QTest::newRow("package@2x") << PackagePicture2x() << "package@2x.jpg" << QSize(482, 386);
+  QTest::newRow("icon@2x") << AppIcon2x() << "icon@2x.jpg" << QSize(64, 64);
 }
 
 void AssetsTest::resourcesDecodeAtTheirSize() {

@@ -1,9 +1,14 @@
 // The main window driven through its real widgets, with the dialogs answered by a recorder.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
+#include <QTranslator>
 #include <QtTest>
 
 #include "app/form9454.h"
@@ -34,6 +39,14 @@ void PasteInto(Edit* edit, const QString& text) {
   edit->selectAll();
   QApplication::clipboard()->setText(text);
   edit->Paste();
+}
+
+// Opens the field's context menu as a right click does.
+QMenu* OpenContextMenu(Edit* edit) {
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(edit, &event);
+  if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) return nullptr;
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
 // Selects an item of a radio group the way the user does.
@@ -68,15 +81,27 @@ class FormTest : public QObject {
   }
 
   void startsWithDefaults();
+  void everyChoiceControlListsItsItemsInOrder();
+  void everyControlFeedsItsOwnSetting_data();
+  void everyControlFeedsItsOwnSetting();
   void blocksSitWhereTheLayoutPutsThem_data();
   void blocksSitWhereTheLayoutPutsThem();
   void tabOrderFollowsTheListAndSkipsDisabled();
   void radioGroupIsOneTabStopAndArrowsSelect();
   void clockSourceDrivesPresetAndOscillatorPins();
   void pinModeEnablesItsInterruptGroupOnly();
+  void filtersDiscardForeignCharacters_data();
   void filtersDiscardForeignCharacters();
+  void filteredFieldKeysAndButtons();
+  void newRadioSelectionRunsItsHandlerOnce();
+  void commaLocaleReadsAndShowsCommas();
+  void nonAsciiDecimalPointFallsBackToPoint();
+  void controlLayerLayout();
   void controlShortcutsDoNothingButMenuPasteWorks();
+  void menuPasteIsFoundWhateverItsLabel_data();
+  void menuPasteIsFoundWhateverItsLabel();
   void clickSelectsAllSoTypingReplaces();
+  void textSetByTheProgramShowsFromItsFirstCharacter();
   void frequencyIsCappedAtTenMegahertz();
   void figuresFollowCountAndDivider_data();
   void figuresFollowCountAndDivider();
@@ -92,6 +117,7 @@ class FormTest : public QObject {
  private:
   std::unique_ptr<RecordingDialogs> dialogs_;
   std::unique_ptr<TForm9454> form_;
+  QHash<QString, pinloom::config::Settings> expected_;  // by row of a data-driven test
 };
 
 void FormTest::startsWithDefaults() {
@@ -129,6 +155,154 @@ void FormTest::startsWithDefaults() {
   QVERIFY(!f.MemoDisplay->Centred());
   QCOMPARE(f.ProposedFileName(), QStringLiteral("VOVEda.src"));
   QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void FormTest::everyChoiceControlListsItsItemsInOrder() {
+  const QString up = QStringLiteral("输入[↑]");
+  const QString in = QStringLiteral("输入");
+  const QString push = QStringLiteral("推挽输出");
+  const QStringList p1{in, up, push, QStringLiteral("输入[↓]"), QStringLiteral("开漏输出")};
+  const QStringList p2{up, in, push, QStringLiteral("开漏输出")};
+  const QStringList disableFirst{QStringLiteral("禁止"), QStringLiteral("使能")};
+  const QStringList unused{QStringLiteral("9454未使用")};
+  const QList<std::pair<const char*, QStringList>> lists{
+      {"RadioGroupClock", {"外部晶振", "外部RC", "内部0.5M", "内部3.2M"}},
+      {"RadioGrouplvr", {"外部复位", "内部2.3V", "内部3.0V", "内部3.9V"}},
+      {"RadioGroupdiv", {"fosc/16", "fosc/8", "fosc/2", "fosc"}},
+      {"RadioGroupirq", {"使能", "禁止"}},
+      {"ComboBoxP07", {up, in, push, "ADC 7"}},
+      {"ComboBoxP06", {up, "PWM输出", push, "ADC 6"}},
+      {"ComboBoxP05", {up, in, push, "ADC 5"}},
+      {"ComboBoxP04", {up, in, push, "ADC 4"}},
+      {"ComboBoxP03", {in, up, push, "ADC 3"}},
+      {"ComboBoxP02", {in, up, push, "ADC 2"}},
+      {"ComboBoxP01", {in, up, push, "ADC 1"}},
+      {"ComboBoxP00", {in, up, push, "ADC 0"}},
+      {"ComboBox9", unused},
+      {"ComboBox10", unused},
+      {"ComboBox11", unused},
+      {"ComboBox12", unused},
+      {"ComboBox13", unused},
+      {"ComboBox14", {"输入[复位]"}},
+      {"ComboBoxP11", p1},
+      {"ComboBoxP10", p1},
+      {"ComboBox17", unused},
+      {"ComboBoxP26", {up, in, "ADC 8", push, "开漏输出[↑]", "开漏输出", "CLO输出"}},
+      {"ComboBoxP25", p2},
+      {"ComboBoxP24", p2},
+      {"ComboBoxP23", p2},
+      {"ComboBoxP22", p2},
+      {"ComboBoxP21", p2},
+      {"ComboBoxP20", {up, in, push, "T0输出"}},
+      {"RadioGroupT0Div", {"fosc/4096", "fosc/256", "fosc/8", "fosc"}},
+      {"RadioGroupT0Int", disableFirst},
+      {"RadioGroupIntP01", {"禁止", "使能[输入]"}},
+      {"RadioGroupWDDiv", {"fosc/4096", "fosc/1024", "fosc/128", "fosc"}},
+      {"RadioGroupWDRun", disableFirst},
+      {"RadioGroupIntP00", {"禁止", "使能[输入]"}},
+      {"RadioGroupPWM", {"fosc/64", "fosc/8", "fosc/2", "fosc"}},
+      {"RadioGroupPWMInt", disableFirst},
+      {"RadioGroupPWMRld", {"8位重装", "6位重装"}},
+      {"RadioGroupPWMCnt", {"停止计数", "开始计数"}},
+      {"RadioGroupADCDiv", {"fosc/16", "fosc/8", "fosc/4", "fosc (<4MHz)"}},
+      {"RadioGroupADCPin",
+       {"ADC0[P0.0]", "ADC1[P0.1]", "ADC2[P0.2]", "ADC3[P0.3]", "ADC4[P0.4]", "ADC5[P0.5]",
+        "ADC6[P0.6]", "ADC7[P0.7]", "ADC8[P2.6]", "GND[NC]"}},
+  };
+  int choiceControls = 0;
+  for (QWidget* w : form_->findChildren<QWidget*>()) {
+    if (qobject_cast<QComboBox*>(w) || dynamic_cast<RadioGroup*>(w)) ++choiceControls;
+  }
+  QCOMPARE(choiceControls, lists.size());  // no choice control left out of the table
+  for (const auto& [name, expected] : lists) {
+    QWidget* w = form_->findChild<QWidget*>(QString::fromLatin1(name));
+    QVERIFY2(w, name);
+    QStringList shown;
+    if (auto* group = dynamic_cast<RadioGroup*>(w)) {
+      for (QRadioButton* b : group->Buttons()) shown << b->text();
+    } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+      for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+    }
+    QVERIFY2(shown == expected, qPrintable(QString::fromLatin1(name) + QLatin1String(": ") +
+                                           shown.join(QLatin1Char('|'))));
+  }
+}
+
+void FormTest::everyControlFeedsItsOwnSetting_data() {
+  // Each row sets one control off its default through the window; only its own setting changes.
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("typed");  // for an entry field; empty for a choice
+  QTest::addColumn<int>("item");       // for a choice: the item chosen
+  using S = pinloom::config::Settings;
+  const struct {
+    const char* name;
+    int S::*choice;
+    int item;
+  } choices[] = {
+      {"RadioGroupClock", &S::RadioGroupClock, 1},   {"RadioGrouplvr", &S::RadioGrouplvr, 3},
+      {"RadioGroupdiv", &S::RadioGroupdiv, 2},       {"RadioGroupirq", &S::RadioGroupirq, 1},
+      {"ComboBoxP07", &S::ComboBoxP07, 3},           {"ComboBoxP06", &S::ComboBoxP06, 1},
+      {"ComboBoxP05", &S::ComboBoxP05, 2},           {"ComboBoxP04", &S::ComboBoxP04, 3},
+      {"ComboBoxP03", &S::ComboBoxP03, 1},           {"ComboBoxP02", &S::ComboBoxP02, 2},
+      {"ComboBoxP01", &S::ComboBoxP01, 3},           {"ComboBoxP00", &S::ComboBoxP00, 1},
+      {"ComboBoxP11", &S::ComboBoxP11, 4},           {"ComboBoxP10", &S::ComboBoxP10, 3},
+      {"ComboBoxP26", &S::ComboBoxP26, 6},           {"ComboBoxP25", &S::ComboBoxP25, 1},
+      {"ComboBoxP24", &S::ComboBoxP24, 2},           {"ComboBoxP23", &S::ComboBoxP23, 3},
+      {"ComboBoxP22", &S::ComboBoxP22, 1},           {"ComboBoxP21", &S::ComboBoxP21, 2},
+      {"ComboBoxP20", &S::ComboBoxP20, 3},           {"RadioGroupT0Div", &S::RadioGroupT0Div, 2},
+      {"RadioGroupT0Int", &S::RadioGroupT0Int, 1},   {"RadioGroupWDDiv", &S::RadioGroupWDDiv, 3},
+      {"RadioGroupWDRun", &S::RadioGroupWDRun, 1},   {"RadioGroupPWM", &S::RadioGroupPWM, 2},
+      {"RadioGroupPWMInt", &S::RadioGroupPWMInt, 1}, {"RadioGroupPWMRld", &S::RadioGroupPWMRld, 1},
+      {"RadioGroupPWMCnt", &S::RadioGroupPWMCnt, 1}, {"RadioGroupADCDiv", &S::RadioGroupADCDiv, 1},
+      {"RadioGroupADCPin", &S::RadioGroupADCPin, 8}, {"RadioGroupIntP01", &S::RadioGroupIntP01, 1},
+      {"RadioGroupIntP00", &S::RadioGroupIntP00, 1},
+  };
+  for (const auto& c : choices) {
+    S expected;
+    expected.*c.choice = c.item;
+    QTest::newRow(c.name) << QString::fromLatin1(c.name) << QString() << c.item;
+    expected_[QString::fromLatin1(c.name)] = expected;
+  }
+  const struct {
+    const char* name;
+    std::string S::*text;
+    const char* typed;
+  } texts[] = {
+      {"EditFreq", &S::EditFreq, "8000000"}, {"EditP0", &S::EditP0, "1"},
+      {"EditP1", &S::EditP1, "10"},          {"EditP2", &S::EditP2, "110"},
+      {"EditT0Cnt", &S::EditT0Cnt, "12"},    {"EditPWMCnt", &S::EditPWMCnt, "34"},
+  };
+  for (const auto& t : texts) {
+    S expected;
+    expected.*t.text = t.typed;
+    QTest::newRow(t.name) << QString::fromLatin1(t.name) << QString::fromLatin1(t.typed) << -1;
+    expected_[QString::fromLatin1(t.name)] = expected;
+  }
+  S checked;
+  checked.CheckBoxADCRun = true;
+  QTest::newRow("CheckBoxADCRun") << "CheckBoxADCRun" << QString() << -1;
+  expected_[QStringLiteral("CheckBoxADCRun")] = checked;
+}
+
+void FormTest::everyControlFeedsItsOwnSetting() {
+  QFETCH(QString, name);
+  QFETCH(QString, typed);
+  QFETCH(int, item);
+  QWidget* w = form_->findChild<QWidget*>(name);
+  QVERIFY(w);
+  // An internal clock source would enable P1.0 and P1.1 and preset the frequency; enabling them
+  // directly keeps every other setting at its default.
+  w->setEnabled(true);
+  if (auto* group = dynamic_cast<RadioGroup*>(w)) {
+    Choose(group, item);
+  } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+    Choose(list, item);
+  } else if (auto* edit = dynamic_cast<Edit*>(w)) {
+    TypeInto(edit, typed);
+  } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+    QTest::mouseClick(box, Qt::LeftButton);
+  }
+  QCOMPARE(form_->ReadSettings(), expected_.value(name));
 }
 
 void FormTest::blocksSitWhereTheLayoutPutsThem_data() {
@@ -297,20 +471,164 @@ void FormTest::pinModeEnablesItsInterruptGroupOnly() {
   QVERIFY(f.MemoDisplay->Text().find("    P0PND=0x02;\r\n") != std::string::npos);
 }
 
-void FormTest::filtersDiscardForeignCharacters() {
-  TForm9454& f = *form_;
-  TypeInto(f.EditP0, QStringLiteral("2a1x0"));
-  QCOMPARE(f.EditP0->text(), QStringLiteral("10"));
-  QTest::keyClick(f.EditP0, Qt::Key_Backspace);
-  QCOMPARE(f.EditP0->text(), QStringLiteral("1"));
-  TypeInto(f.EditT0Cnt, QStringLiteral("9z9"));
-  QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("99"));
+void FormTest::filtersDiscardForeignCharacters_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("kept");
+  const char* const bits[] = {"EditP0", "EditP1", "EditP2"};
+  for (const char* name : bits) {
+    QTest::addRow("%s", name) << name << "2a1x0 -1"
+                              << "101";
+  }
+  QTest::newRow("EditFreq") << "EditFreq"
+                            << "-1. 2+3e4"
+                            << "1234";
+  QTest::newRow("EditT0Cnt") << "EditT0Cnt"
+                             << "9z9"
+                             << "99";
   // The maximum length stops typing at three characters.
-  TypeInto(f.EditPWMCnt, QStringLiteral("1234"));
-  QCOMPARE(f.EditPWMCnt->text(), QStringLiteral("123"));
-  TypeInto(f.EditFreq, QStringLiteral("-1. 2+3e4"));
-  QCOMPARE(f.EditFreq->text(), QStringLiteral("1234"));
+  QTest::newRow("EditPWMCnt") << "EditPWMCnt"
+                              << "1a23.4"
+                              << "123";
+}
+
+void FormTest::filtersDiscardForeignCharacters() {
+  QFETCH(QString, name);
+  QFETCH(QString, typed);
+  QFETCH(QString, kept);
+  auto* edit = form_->findChild<Edit*>(name);
+  QVERIFY(edit);
+  TypeInto(edit, typed);
+  QCOMPARE(edit->text(), kept);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QCOMPARE(edit->text(), kept.chopped(1));
   QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void FormTest::filteredFieldKeysAndButtons() {
+  TForm9454& f = *form_;
+  // Ctrl with a letter or Backspace types a control character, which the filter discards: no
+  // cut, paste, undo or word deletion happens.
+  QApplication::clipboard()->setText(QStringLiteral("9"));
+  TypeInto(f.EditFreq, QStringLiteral("123"));
+  const std::pair<Qt::Key, bool> shortcuts[] = {
+      {Qt::Key_Z, false}, {Qt::Key_Backspace, false}, {Qt::Key_K, true},
+      {Qt::Key_V, true},  {Qt::Key_X, true},          {Qt::Key_U, false},
+  };
+  for (const auto& [key, selectFirst] : shortcuts) {
+    if (selectFirst) f.EditFreq->selectAll();
+    QTest::keyClick(f.EditFreq, key, Qt::ControlModifier);
+    QCOMPARE(f.EditFreq->text(), QStringLiteral("123"));
+  }
+  // A Delete key whose text is the DEL character deletes the next character, as Delete does.
+  f.EditFreq->setCursorPosition(0);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+  QApplication::sendEvent(f.EditFreq, &del);
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("23"));
+  // Shift+Insert pastes nothing into a read-only figure.
+  QTest::keyClick(f.EditT0Cyc, Qt::Key_Insert, Qt::ShiftModifier);
+  QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("1.0245"));
+  // Only the left button runs a field's click handler (which selects all).
+  for (Edit* e : {f.EditFreq, f.EditP0, f.EditP1, f.EditP2, f.EditT0Cnt, f.EditPWMCnt}) {
+    for (Qt::MouseButton button : {Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton}) {
+      e->deselect();
+      QTest::mouseClick(e, button);
+      QVERIFY2(!e->hasSelectedText(), qPrintable(e->objectName()));
+    }
+    QTest::mouseClick(e, Qt::LeftButton);
+    QCOMPARE(e->selectedText(), e->text());
+  }
+  QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void FormTest::newRadioSelectionRunsItsHandlerOnce() {
+  TForm9454& f = *form_;
+  TypeInto(f.EditFreq, QStringLiteral("400000"));
+  Choose(f.RadioGroupT0Div, 2);
+  QCOMPARE(dialogs_->shown, QStringList{"message: 不支持的晶振频率"});
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QCOMPARE(f.RadioGroupT0Div->ItemIndex(), 3);
+  QCOMPARE(dialogs_->shown,
+           (QStringList{"message: 不支持的晶振频率", "message: 不支持的晶振频率"}));
+}
+
+namespace {
+
+// Makes a window under the given default locale; the C locale is back when it goes.
+class LocaleWindow {
+ public:
+  LocaleWindow(const QLocale& locale, RecordingDialogs& dialogs) {
+    QLocale::setDefault(locale);
+    form = std::make_unique<TForm9454>(dialogs);
+    form->show();
+  }
+  ~LocaleWindow() {
+    form.reset();
+    QLocale::setDefault(QLocale::c());
+  }
+  std::unique_ptr<TForm9454> form;
+};
+
+}  // namespace
+
+void FormTest::commaLocaleReadsAndShowsCommas() {
+  form_.reset();
+  LocaleWindow window(QLocale(QLocale::German, QLocale::Germany), *dialogs_);
+  TForm9454& f = *window.form;
+  QCOMPARE(f.locale().decimalPoint(), QStringLiteral(","));
+  // The paste keeps the eight characters the field takes; "9999999," reads as 9999999.
+  PasteInto(f.EditFreq, QStringLiteral("9999999,5"));
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("9999999,"));
+  TypeInto(f.EditPWMCnt, QStringLiteral("4"));
+  QCOMPARE(f.EditPW->text(), QStringLiteral("1,5625"));
+  QCOMPARE(f.EditPF->text(), QStringLiteral("2441,40600585938"));
+  TypeInto(f.EditT0Cnt, QStringLiteral("1"));
+  QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("0,819336354732513"));
+  QCOMPARE(f.EditT0Freq->text(), QStringLiteral("1,22049999237061"));
+  QVERIFY(dialogs_->shown.isEmpty());
+  // A point is no decimal separator there.
+  PasteInto(f.EditFreq, QStringLiteral("400000.5"));
+  QCOMPARE(dialogs_->shown, QStringList{"error: '400000.5' is not a valid floating point value."});
+}
+
+void FormTest::nonAsciiDecimalPointFallsBackToPoint() {
+  form_.reset();
+  LocaleWindow window(QLocale(QLocale::Persian, QLocale::Iran), *dialogs_);
+  TForm9454& f = *window.form;
+  const QString point = f.locale().decimalPoint();
+  QVERIFY2(point.size() != 1 || point.front().unicode() >= 0x80, qPrintable(point));
+  TypeInto(f.EditT0Cnt, QStringLiteral("1"));
+  QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("2.04918026924133"));
+  TypeInto(f.EditPWMCnt, QStringLiteral("4"));
+  QCOMPARE(f.EditPW->text(), QStringLiteral("1.5625"));
+  PasteInto(f.EditFreq, QStringLiteral("400000.5"));
+  QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void FormTest::controlLayerLayout() {
+  TForm9454& f = *form_;
+  // Drop-down lists open with rows 13 pixels high.
+  f.ComboBoxP26->showPopup();
+  QAbstractItemView* view = f.ComboBoxP26->view();
+  QTRY_VERIFY(view->isVisible());
+  for (int row = 0; row < f.ComboBoxP26->count(); ++row) {
+    QCOMPARE(view->visualRect(view->model()->index(row, 0)).height(), 13);
+  }
+  f.ComboBoxP26->hidePopup();
+  // A radio group's items share the space below its caption evenly, in one column.
+  const struct {
+    RadioGroup* group;
+    QRect first, last;
+  } groups[] = {
+      {f.RadioGroupClock, {4, 15, 87, 21}, {4, 78, 87, 21}},
+      {f.RadioGroupdiv, {4, 15, 87, 17}, {4, 66, 87, 17}},
+      {f.RadioGroupirq, {4, 14, 87, 19}, {4, 33, 87, 19}},
+      {f.RadioGroupADCPin, {4, 17, 87, 20}, {4, 197, 87, 20}},
+  };
+  for (const auto& g : groups) {
+    QCOMPARE(g.group->Buttons().front()->geometry(), g.first);
+    QCOMPARE(g.group->Buttons().back()->geometry(), g.last);
+  }
 }
 
 void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
@@ -326,11 +644,8 @@ void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
   // The context menu's paste goes around the filter and the length limit keeps it to 8.
   f.EditP1->selectAll();
   QApplication::clipboard()->setText(QStringLiteral("2a2a2a2a2a"));
-  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
-                              f.EditP1->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(f.EditP1, &menuEvent);
-  QMenu* menu = nullptr;
-  QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+  QMenu* menu = OpenContextMenu(f.EditP1);
+  QVERIFY(menu);
   QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
   QVERIFY(paste);
   paste->trigger();
@@ -358,6 +673,39 @@ void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
   QCOMPARE(f.EditP1->text(), QStringLiteral("0101010101"));
 }
 
+void FormTest::menuPasteIsFoundWhateverItsLabel_data() {
+  QTest::addColumn<QString>("translation");  // Qt's own texts, or none
+  QTest::addColumn<QString>("pasteLabel");   // part of the paste entry's label in that language
+  QTest::newRow("untranslated") << QString() << "Paste";
+  QTest::newRow("zh_CN") << QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                                QStringLiteral("/qtbase_zh_CN.qm")
+                         << "粘贴";
+}
+
+void FormTest::menuPasteIsFoundWhateverItsLabel() {
+  QFETCH(QString, translation);
+  QFETCH(QString, pasteLabel);
+  QTranslator translator;
+  if (!translation.isEmpty()) {
+    QVERIFY2(translator.load(translation), qPrintable(translation));
+    QVERIFY(QApplication::installTranslator(&translator));
+  }
+  TForm9454& f = *form_;
+  f.EditFreq->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("12\U0001F600\r\n3"));
+  QMenu* menu = OpenContextMenu(f.EditFreq);
+  QVERIFY(menu);
+  const QList<QAction*> pastes = menu->findChildren<QAction*>(QStringLiteral("edit-paste"));
+  QCOMPARE(pastes.size(), 1);
+  QVERIFY2(pastes.front()->text().contains(pasteLabel), qPrintable(pastes.front()->text()));
+  pastes.front()->trigger();
+  menu->close();
+  QApplication::removeTranslator(&translator);
+  // The window's own paste: one line, a character GBK lacks as '?', and the change handler ran.
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("12?"));
+  QCOMPARE(dialogs_->shown, QStringList{"error: '12?' is not a valid floating point value."});
+}
+
 void FormTest::clickSelectsAllSoTypingReplaces() {
   TForm9454& f = *form_;
   QTest::mouseClick(f.EditFreq, Qt::LeftButton, {}, QPoint(3, 10));
@@ -368,6 +716,34 @@ void FormTest::clickSelectsAllSoTypingReplaces() {
     QTest::mouseClick(e, Qt::LeftButton);
     QCOMPARE(e->selectedText(), e->text());
   }
+}
+
+void FormTest::textSetByTheProgramShowsFromItsFirstCharacter() {
+  TForm9454& f = *form_;
+  TypeInto(f.EditT0Cnt, QStringLiteral("255"));
+  TypeInto(f.EditPWMCnt, QStringLiteral("255"));
+  for (Edit* figure : {f.EditT0Cyc, f.EditT0Freq, f.EditPW, f.EditPF}) {
+    QVERIFY2(figure->text().size() > 2, qPrintable(figure->objectName()));
+    QVERIFY2(figure->cursorPosition() == 0, qPrintable(figure->objectName()));
+  }
+  for (int source : {3, 2}) {
+    Choose(f.RadioGroupClock, source);
+    QCOMPARE(f.EditFreq->cursorPosition(), 0);
+  }
+  // Where the user is typing, the cursor stays where the user put it, also through a reset.
+  TypeInto(f.EditFreq, QStringLiteral("400"));
+  f.EditFreq->setCursorPosition(1);
+  QTest::keyClicks(f.EditFreq, QStringLiteral("12"));
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("41200"));
+  QCOMPARE(f.EditFreq->cursorPosition(), 3);
+  TypeInto(f.EditT0Cnt, QStringLiteral("25"));
+  f.EditT0Cnt->setCursorPosition(1);
+  QTest::keyClicks(f.EditT0Cnt, QStringLiteral("9"));
+  QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("255"));
+  QCOMPARE(f.EditT0Cnt->cursorPosition(), 2);
+  TypeInto(f.EditFreq, QStringLiteral("10000001"));
+  QCOMPARE(f.EditFreq->text(), QStringLiteral("10000000"));
+  QCOMPARE(f.EditFreq->cursorPosition(), 8);
 }
 
 void FormTest::frequencyIsCappedAtTenMegahertz() {

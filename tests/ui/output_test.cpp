@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <csignal>
 
@@ -118,7 +119,7 @@ class OutputTest : public QObject {
   void savesThroughTheRealDialog();
   void saveToMissingFolderFailsWithItsPath();
   void shortWriteLeavesTheExistingFileAlone();
-  void exitClosesTheWindow();
+  void exitEndsTheEventLoop();
 
  private:
   std::unique_ptr<RecordingDialogs> dialogs_;
@@ -300,9 +301,16 @@ void OutputTest::shortWriteLeavesTheExistingFileAlone() {
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"kept.src"});
 }
 
-void OutputTest::exitClosesTheWindow() {
+void OutputTest::exitEndsTheEventLoop() {
   Click(form_->ButtonRun);
-  Click(form_->ButtonExit);
+  // Pressed from inside the application's own loop, which must end then, with code 0.
+  QMetaObject::invokeMethod(
+      form_->ButtonExit, [this] { Click(form_->ButtonExit); }, Qt::QueuedConnection);
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  connect(&giveUp, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+  giveUp.start(10000);
+  QCOMPARE(QApplication::exec(), 0);
   QVERIFY(!form_->isVisible());
   QVERIFY(dialogs_->shown.isEmpty());
 }

@@ -8,7 +8,7 @@
 
 #include "app/output_actions.h"
 #include "app/startup.h"
-#include "calc/error.h"
+#include "base/error.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {

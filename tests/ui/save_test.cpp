@@ -21,7 +21,7 @@
 
 #include "app/output_actions.h"
 #include "app/startup.h"
-#include "calc/error.h"
+#include "base/error.h"
 #include "test_files.h"
 
 using pinloom::test::Golden;

@@ -1,4 +1,5 @@
-// The one error type of the core: a failure that ends a handler and reaches the error box.
+// The one error type: a failure that ends a handler and reaches the error box. Shared by every
+// layer, from the number reading to the window.
 #pragma once
 
 #include <stdexcept>

@@ -1,4 +1,5 @@
 // What the core's handlers need of the window: its entry and figure fields and a message box.
+// The calculators, the normalisation and the window all speak it.
 #pragma once
 
 #include <string>

@@ -1,0 +1,153 @@
+// The real dialogs: the title of the boxes, the error box's text and the save dialog's folder
+// and file type.
+#include "app/dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <cstring>
+
+using pinloom::app::ApplicationTitle;
+using pinloom::app::ApplicationTitleFor;
+using pinloom::app::ErrorBoxText;
+
+namespace {
+
+constexpr const char* kPrintTitle = "--print-title";
+
+// Notes what the save dialog shows when it opens, then cancels it.
+class SaveDialogWatcher : public QObject {
+ public:
+  QString directory;
+  QStringList fileTypes;
+  QString fileName;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<QFileDialog*>(watched);
+    if (event->type() != QEvent::Show || !dialog) return false;
+    QMetaObject::invokeMethod(
+        dialog,
+        [this, dialog] {
+          directory = dialog->directory().absolutePath();
+          if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            for (int i = 0; i < types->count(); ++i) fileTypes << types->itemText(i);
+          }
+          if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            fileName = name->text();
+          }
+          dialog->reject();
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+};
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { QCOMPARE(QApplication::topLevelWidgets().size(), 0); }
+  void titleComesFromTheFirstArgument_data();
+  void titleComesFromTheFirstArgument();
+  void titleOfAProgramStartedThroughALink();
+  void errorBoxAddsAFullStopAfterLaterCharacters_data();
+  void errorBoxAddsAFullStopAfterLaterCharacters();
+  void saveDialogOpensInTheProposedFolderWithOneFileType();
+};
+
+void DialogsTest::titleComesFromTheFirstArgument_data() {
+  QTest::addColumn<QString>("argument");
+  QTest::addColumn<QString>("title");
+  QTest::newRow("plain") << "pinloom"
+                         << "pinloom";
+  QTest::newRow("folder") << "/usr/local/bin/pinloom"
+                          << "pinloom";
+  QTest::newRow("capital kept, rest lowered") << "./PinLoom"
+                                              << "Pinloom";
+  QTest::newRow("last extension dropped") << "bin/PINLOOM.Tool.EXE"
+                                          << "Pinloom.tool";
+  QTest::newRow("empty") << ""
+                         << "";
+}
+
+void DialogsTest::titleComesFromTheFirstArgument() {
+  QFETCH(QString, argument);
+  QFETCH(QString, title);
+  QCOMPARE(ApplicationTitleFor(argument), title);
+}
+
+void DialogsTest::titleOfAProgramStartedThroughALink() {
+  // This very program, started again through a link with a name of its own.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString link = dir.filePath(QStringLiteral("LinkedName.Tool"));
+  QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), link));
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), dir.path());
+  child.setProcessEnvironment(environment);
+  child.start(link, {QString::fromLatin1(kPrintTitle)});
+  QVERIFY(child.waitForFinished(30000));
+  QCOMPARE(child.exitCode(), 0);
+  QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), QStringLiteral("Linkedname"));
+}
+
+void DialogsTest::errorBoxAddsAFullStopAfterLaterCharacters_data() {
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("letter") << "a"
+                          << "a.";
+  QTest::newRow("full stop") << "a."
+                             << "a.";
+  QTest::newRow("empty") << ""
+                         << "";
+  QTest::newRow("comma sorts before") << "a,"
+                                      << "a,";
+  QTest::newRow("slash sorts after") << "a/"
+                                     << "a/.";
+  QTest::newRow("Chinese") << "中"
+                           << "中.";
+}
+
+void DialogsTest::errorBoxAddsAFullStopAfterLaterCharacters() {
+  QFETCH(QString, message);
+  QFETCH(QString, shown);
+  QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void DialogsTest::saveDialogOpensInTheProposedFolderWithOneFileType() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("programs")));
+  const QString folder = QDir(dir.filePath(QStringLiteral("programs"))).canonicalPath();
+  SaveDialogWatcher watcher;
+  qApp->installEventFilter(&watcher);
+  pinloom::app::QtDialogs dialogs;
+  QCOMPARE(dialogs.AskSaveFileName(nullptr, folder + QStringLiteral("/VOVEda.c")), std::nullopt);
+  qApp->removeEventFilter(&watcher);
+  QCOMPARE(watcher.directory, folder);
+  QCOMPARE(watcher.fileName, QStringLiteral("VOVEda.c"));
+  QCOMPARE(watcher.fileTypes, QStringList{QStringLiteral("所有文件（*.*）")});
+}
+
+int main(int argc, char* argv[]) {
+  if (argc == 2 && std::strcmp(argv[1], kPrintTitle) == 0) {
+    QCoreApplication app(argc, argv);
+    std::fputs(ApplicationTitle().toUtf8().constData(), stdout);
+    return 0;
+  }
+  QApplication app(argc, argv);
+  DialogsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "dialogs_test.moc"

@@ -1,0 +1,51 @@
+// The package picture and the window icon as the window shows them, at the screen's device pixel
+// ratio (QT_SCALE_FACTOR, set per run by the build): the twice-size drawings from 1.5 on, at the
+// same logical size; below it the normal ones, pixel for pixel.
+#include <QApplication>
+#include <QLabel>
+#include <QtTest>
+
+#include "app/form9454.h"
+#include "app/jpeg_image.h"
+#include "recording_dialogs.h"
+
+using pinloom::app::TForm9454;
+
+class PictureTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pictureAndIconFitTheRatio();
+};
+
+void PictureTest::pictureAndIconFitTheRatio() {
+  const qreal scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+  pinloom::test::RecordingDialogs dialogs;
+  TForm9454 form(dialogs);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QCOMPARE(form.devicePixelRatioF(), scale);
+  const bool twice = scale >= 1.5;
+
+  QImage picture = twice ? pinloom::app::PackagePicture2x() : pinloom::app::PackagePicture();
+  QCOMPARE(picture.size(), twice ? QSize(482, 386) : QSize(241, 193));
+  picture.setDevicePixelRatio(twice ? 2 : 1);
+  QCOMPARE(form.Image1->size(), QSize(241, 193));
+  const QPixmap shown = form.Image1->pixmap();
+  QCOMPARE(shown.devicePixelRatio(), twice ? 2.0 : 1.0);
+  QCOMPARE(shown.deviceIndependentSize(), QSizeF(241, 193));
+  QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB888), picture);
+  if (scale == 1 || scale == 2) {
+    // What the label paints is the picture itself, not a scaled copy.
+    QCOMPARE(form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB888), picture);
+  }
+
+  QImage icon = twice ? pinloom::app::AppIcon2x() : pinloom::app::AppIcon();
+  QCOMPARE(icon.size(), twice ? QSize(64, 64) : QSize(32, 32));
+  icon.setDevicePixelRatio(twice ? 2 : 1);
+  const QPixmap iconShown = form.windowIcon().pixmap(QSize(32, 32), twice ? 2.0 : 1.0);
+  QCOMPARE(iconShown.toImage().convertToFormat(QImage::Format_RGB888), icon);
+}
+
+QTEST_MAIN(PictureTest)
+#include "picture_test.moc"
