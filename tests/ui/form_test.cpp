@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QTranslator>
@@ -674,12 +673,10 @@ void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
 }
 
 void FormTest::menuPasteIsFoundWhateverItsLabel_data() {
-  QTest::addColumn<QString>("translation");  // Qt's own texts, or none
+  QTest::addColumn<QString>("translation");  // Qt's own texts as the program embeds them, or none
   QTest::addColumn<QString>("pasteLabel");   // part of the paste entry's label in that language
   QTest::newRow("untranslated") << QString() << "Paste";
-  QTest::newRow("zh_CN") << QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
-                                QStringLiteral("/qtbase_zh_CN.qm")
-                         << "粘贴";
+  QTest::newRow("zh_CN") << QStringLiteral(":/translations/qtbase_zh_CN.qm") << "粘贴";
 }
 
 void FormTest::menuPasteIsFoundWhateverItsLabel() {
