@@ -115,8 +115,9 @@ void KeepAttributes(int fd, const std::string& oldPath, const struct stat& old) 
   struct stat now {};
   if (fstat(fd, &now) != 0) return;
   if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-      (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    // What could be kept is read back below, so the fallback's own result adds nothing.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
     }
     if (fstat(fd, &now) != 0) return;
   }

@@ -24,13 +24,14 @@ ldflags=$(cd "$root" && dpkg-buildflags --get LDFLAGS)
 build_package() {
   local dir=$1
   rm -rf "$dir"
+  mkdir -p "$(dirname "$dir")"
   # The file prefix maps keep the source and build folders out of the objects.
   CXXFLAGS="$cppflags $cxxflags -ffile-prefix-map=$root=. -ffile-prefix-map=$dir=." \
     LDFLAGS="$ldflags" \
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DPINLOOM_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-  cmake --build "$dir" -j "$jobs" >/dev/null
-  (cd "$dir" && cpack -G DEB >/dev/null)
+    -DPINLOOM_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr >"$dir.log" 2>&1 || { cat "$dir.log"; return 1; }
+  cmake --build "$dir" -j "$jobs" >"$dir.log" 2>&1 || { tail -n 60 "$dir.log"; return 1; }
+  (cd "$dir" && cpack -G DEB) >"$dir.log" 2>&1 || { tail -n 60 "$dir.log"; return 1; }
 }
 
 fail() {
