@@ -94,6 +94,9 @@ if [ ! -x "$tester" ]; then
 fi
 HOME="$check/home" XDG_RUNTIME_DIR="$check/runtime" LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1024x768x24" \
   "$tester" "$check/root/usr/bin/pinloom"
+# ... and does the whole job by keyboard, ending with 退出 and exit code 0.
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  bash "$root/tests/ui/keyboard_session.sh" "$check/root/usr/bin/pinloom" "$root/tests/golden"
 
 # A launcher ties the window to its entry by StartupWMClass, so it must be the window's class.
 echo "== StartupWMClass against the window's WM_CLASS"
