@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; then the same suite once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target briefly.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target briefly; then the
+# core with the software extended type (here and on aarch64 under qemu).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
@@ -24,3 +25,6 @@ cmake -S "$root" -B "$root/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINLOO
 
 # Every fuzz target for 20 seconds; a crash or a failed check fails the run.
 bash "$root/scripts/fuzz.sh" 20
+
+# The core where long double is not the extended format: -mlong-double-64 here, and aarch64.
+bash "$root/scripts/cross.sh" 20
