@@ -13,7 +13,7 @@ QString ErrorBoxText(const QString& message) {
 }
 
 QString ApplicationTitle() {
-  const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   if (name.isEmpty()) return name;
   return name.left(1) + name.mid(1).toLower();
 }

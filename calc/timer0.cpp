@@ -20,6 +20,7 @@ Real Reciprocal(Real value) {
 }  // namespace
 
 float Timer0Clock(std::int32_t frequency, std::int32_t divider) {
+  // NOLINTNEXTLINE(bugprone-integer-division): the clock is the integer quotient, cut toward zero
   return static_cast<float>(frequency / divider);
 }
 

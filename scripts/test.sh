@@ -15,7 +15,7 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 # (Debug: the quickest to compile): any report aborts the process and so fails its test. Leaks
 # are suppressed only where the whole stack lies in a system library.
 cmake -S "$root" -B "$root/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINLOOM_WERROR=ON \
-  -DCMAKE_CXX_COMPILER=clang++ -DPINLOOM_SANITIZE=ON -DPINLOOM_BUILD_BENCH=OFF
+  -DCMAKE_CXX_COMPILER=clang++ -DPINLOOM_SANITIZE=ON
 (
   export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1:detect_leaks=1
   export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1

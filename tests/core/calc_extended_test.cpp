@@ -2,6 +2,7 @@
 // format: every operation the figures use, bit for bit.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -61,9 +62,9 @@ void ExpectSameOperations(long double a, long double b) {
   EXPECT_EQ(sa < sb, a < b) << where;
   EXPECT_EQ(sa == sb, a == b) << where;
   EXPECT_EQ(sa >= sb, a >= b) << where;
-  const auto fa = static_cast<float>(a);
-  const auto fs = static_cast<float>(sa);
-  EXPECT_EQ(std::memcmp(&fa, &fs, sizeof fa), 0) << "to float: " << Hex(a);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(sa)),
+            std::bit_cast<std::uint32_t>(static_cast<float>(a)))
+      << "to float: " << Hex(a);
   if (std::fabs(a) < 0x1p62L) {
     EXPECT_EQ(RoundToInt64(sa), std::llrint(a)) << Hex(a);
     EXPECT_EQ(static_cast<std::int64_t>(sa), static_cast<std::int64_t>(a)) << Hex(a);
@@ -130,7 +131,8 @@ TEST(SoftExtended, OperationsAtTheEdgesMatchLongDouble) {
 long double RandomExtended(std::mt19937_64& random, int lowestExponent, int highestExponent) {
   std::uint64_t significand = random() | (std::uint64_t{1} << 63);
   if (random() % 4 == 0) significand &= ~((std::uint64_t{1} << (random() % 64)) - 1);
-  const auto span = static_cast<std::uint64_t>(highestExponent - lowestExponent + 1);
+  const auto span =
+      static_cast<std::uint64_t>(highestExponent) + 1 - static_cast<std::uint64_t>(lowestExponent);
   const int exponent = lowestExponent + static_cast<int>(random() % span);
   const long double value = std::ldexp(static_cast<long double>(significand), exponent - 64);
   return random() % 2 == 0 ? value : -value;
