@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; then the same suite once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target briefly; then the
-# core with the software extended type (here and on aarch64 under qemu).
+# with clang under AddressSanitizer and UndefinedBehaviorSanitizer, clang-tidy and clang-format,
+# each fuzz target briefly; then the core with the software extended type (here and on aarch64
+# under qemu).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
@@ -23,6 +24,9 @@ cmake -S "$root" -B "$root/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINLOO
   cmake --build "$root/build-san" -j "$jobs"
   ctest --test-dir "$root/build-san" --output-on-failure -j "$jobs"
 )
+
+# clang-tidy over our sources from the clang build's compile database, and clang-format.
+bash "$root/scripts/lint.sh"
 
 # Every fuzz target for 20 seconds; a crash or a failed check fails the run.
 bash "$root/scripts/fuzz.sh" 20
