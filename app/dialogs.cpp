@@ -14,7 +14,7 @@ QString ErrorBoxText(const QString& message) {
 
 QString ApplicationTitleFor(const QString& firstArgument) {
   // QFileInfo only takes the text apart here; it resolves no link.
-  const QString name = QFileInfo(firstArgument).completeBaseName();
+  QString name = QFileInfo(firstArgument).completeBaseName();
   if (name.isEmpty()) return name;
   return name.left(1) + name.mid(1).toLower();
 }

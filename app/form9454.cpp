@@ -318,7 +318,7 @@ void TForm9454::WireHandlers() {
   };
   for (const auto& [button, handler] : buttons) {
     connect(button, &QPushButton::clicked, this,
-            [this, handler] { Run([&] { (this->*handler)(); }); });
+            [this, handler = handler] { Run([&] { (this->*handler)(); }); });
   }
 }
 

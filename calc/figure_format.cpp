@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "calc/extended.h"
 
@@ -14,14 +15,21 @@ namespace pinloom::calc {
 
 namespace {
 
-// Powers of ten in the extended format, each rounded correctly by the compiler; up to 10^27 they
-// are exact.
-constexpr std::array<Extended, 65> kPowersOfTen = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L,
-    1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L,
-    1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L, 1e32L, 1e33L, 1e34L, 1e35L, 1e36L, 1e37L, 1e38L,
-    1e39L, 1e40L, 1e41L, 1e42L, 1e43L, 1e44L, 1e45L, 1e46L, 1e47L, 1e48L, 1e49L, 1e50L, 1e51L,
-    1e52L, 1e53L, 1e54L, 1e55L, 1e56L, 1e57L, 1e58L, 1e59L, 1e60L, 1e61L, 1e62L, 1e63L, 1e64L};
+// Powers of ten in the extended format, each read from its decimal text and so rounded
+// correctly; up to 10^27 they are exact.
+template <class Real>
+const std::array<Real, 65>& PowersOfTen() {
+  static const std::array<Real, 65> powers = [] {
+    std::array<Real, 65> table{};
+    std::string text = "1";
+    for (auto& power : table) {
+      power = ReadDecimalText<Real>(text);
+      text += '0';
+    }
+    return table;
+  }();
+  return powers;
+}
 
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 10 * kTen17;
@@ -30,9 +38,11 @@ constexpr std::uint64_t kTen15 = 10 * kTen14;
 
 // magnitude × 10^shift in one extended operation: a negative shift divides by an exact power, a
 // positive one multiplies by the correctly rounded power.
-Extended Scale(Extended magnitude, int shift) {
-  if (shift >= 0) return magnitude * kPowersOfTen[static_cast<std::size_t>(shift)];
-  return magnitude / kPowersOfTen[static_cast<std::size_t>(-shift)];
+template <class Real>
+Real Scale(const Real& magnitude, int shift) {
+  const auto& powers = PowersOfTen<Real>();
+  if (shift >= 0) return magnitude * powers[static_cast<std::size_t>(shift)];
+  return magnitude / powers[static_cast<std::size_t>(-shift)];
 }
 
 // floor(log2 |value|) of a finite, non-zero single-precision value, subnormals included.
@@ -45,24 +55,25 @@ int BinaryExponent(float value) {
 
 // The first 18 significant digits of a finite, non-zero value's magnitude, and its decimal
 // exponent E (magnitude = 0.d1d2... × 10^E).
+template <class Real>
 void EighteenDigits(float value, std::uint64_t& digits, int& exponent) {
-  const Extended magnitude = std::fabs(static_cast<Extended>(value));
+  const Real magnitude = Abs(Real(value));
   // floor(b × log10(2)) + 1 is the decimal exponent or one below it; the loop corrects.
   // (b × 78913) >> 18 is that floor for every binary exponent a float has.
   exponent = ((BinaryExponent(value) * 78913) >> 18) + 1;
   // The bounds are tested before rounding (both are exact, and ties at them go to the bound), so
-  // that llrint, far cheaper than nearbyint, only ever sees values that fit.
-  constexpr Extended kLow = kTen17 - 0.5L;
-  constexpr Extended kHigh = kTen18 + 0.5L;
+  // that the rounding to an integer only ever sees values that fit.
+  static const Real kLow = Real(kTen17) - Real(0.5);
+  static const Real kHigh = Real(kTen18) + Real(0.5);
   bool found = false;
   for (int attempt = 0; attempt < 4 && !found; ++attempt) {
-    const Extended scaled = Scale(magnitude, 18 - exponent);
+    const Real scaled = Scale(magnitude, 18 - exponent);
     if (scaled < kLow) {
       --exponent;
     } else if (scaled > kHigh) {
       ++exponent;
     } else {
-      digits = static_cast<std::uint64_t>(std::llrint(scaled));  // to nearest, ties to even
+      digits = static_cast<std::uint64_t>(RoundToInt64(scaled));  // to nearest, ties to even
       found = true;
     }
   }
@@ -80,14 +91,15 @@ void EighteenDigits(float value, std::uint64_t& digits, int& exponent) {
 
 }  // namespace
 
-std::string FormatFigure(float value, char decimalSeparator) {
+template <class Real>
+std::string FormatFigureIn(float value, char decimalSeparator) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
 
   std::uint64_t digits18 = kTen17;
   int exponent = 1;
-  EighteenDigits(value, digits18, exponent);
+  EighteenDigits<Real>(value, digits18, exponent);
 
   // Second rounding, 18 digits to 15: the 16th digit decides, half going up.
   std::uint64_t digits15 = digits18 / 1000;
@@ -130,5 +142,14 @@ std::string FormatFigure(float value, char decimalSeparator) {
   }
   return text;
 }
+
+std::string FormatFigure(float value, char decimalSeparator) {
+  return FormatFigureIn<Extended>(value, decimalSeparator);
+}
+
+template std::string FormatFigureIn<SoftExtended>(float, char);
+#if PINLOOM_NATIVE_EXTENDED
+template std::string FormatFigureIn<long double>(float, char);
+#endif
 
 }  // namespace pinloom::calc

@@ -1,9 +1,5 @@
 #include "calc/number_reading.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -46,14 +42,9 @@ bool IsDigit(char ch) {
   return ch >= '0' && ch <= '9';
 }
 
-// The "C" locale, so that the conversion never sees the process's own decimal point.
-locale_t CLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
 // Up to 19 digits and 27 after the point: the digits and the power of ten are both exact in the
-// extended format, so one division rounds the value correctly (and far faster than strtold).
+// extended format, so one division rounds the value correctly (and far faster than the general
+// reading).
 std::optional<Extended> ReadShortDecimal(std::string_view normalized) {
   constexpr std::size_t kMaxDigits = 19;
   constexpr std::size_t kMaxFractionDigits = 27;
@@ -101,23 +92,21 @@ Extended ReadReal(std::string_view text, char decimalSeparator) {
 
   if (const auto exact = ReadShortDecimal(normalized)) return *exact;
 
-  const locale_t locale = CLocale();
-  if (locale == static_cast<locale_t>(nullptr)) throw fail();
-  // glibc rounds correctly to the extended format; only the digits validated above reach it.
-  const Extended value = strtold_l(normalized.c_str(), nullptr, locale);
+  // Only the digits validated above reach the general reading.
+  const Extended value = ReadDecimalText<Extended>(normalized);
   // A text beyond the extended range is no number this program can hold.
-  if (std::isinf(value)) throw fail();
+  if (IsInf(value) || IsNan(value)) throw fail();
   return value;
 }
 
 std::int32_t TruncateToInt32(Extended value) {
   constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
-  if (std::isnan(value)) return 0;
+  if (IsNan(value)) return 0;
   // Both bounds are exact in the extended format; everything strictly between them truncates in
   // range.
-  if (value <= static_cast<Extended>(kMin)) return kMin;
-  if (value >= static_cast<Extended>(kMax)) return kMax;
+  if (value <= Extended(kMin)) return kMin;
+  if (value >= Extended(kMax)) return kMax;
   return static_cast<std::int32_t>(value);
 }
 

@@ -18,12 +18,12 @@ bool ValidClockIndex(int clockIndex) {
 }  // namespace
 
 float PwmDuty(float count) {
-  const std::int32_t k = TruncateToInt32(count * 0.25L);
-  return static_cast<float>(k * 1.5625L);
+  const std::int32_t k = TruncateToInt32(Extended(count) * Extended(0.25));
+  return static_cast<float>(Extended(k) * Extended(1.5625));
 }
 
 float PwmBaseRate(float realFrequency, Extended scale) {
-  return static_cast<float>(realFrequency * scale);
+  return static_cast<float>(Extended(realFrequency) * scale);
 }
 
 float PwmRate(float baseRate, std::int32_t m) {
@@ -31,11 +31,11 @@ float PwmRate(float baseRate, std::int32_t m) {
     case 0:
       return 0;
     case 1:
-      return static_cast<float>(baseRate * 0.25L);
+      return static_cast<float>(Extended(baseRate) * Extended(0.25));
     case 2:
-      return static_cast<float>(baseRate * 0.5L);
+      return static_cast<float>(Extended(baseRate) * Extended(0.5));
     case 3:
-      return static_cast<float>((3 * static_cast<Extended>(baseRate)) * 0.25L);
+      return static_cast<float>((Extended(3) * Extended(baseRate)) * Extended(0.25));
     default:
       return baseRate;
   }

@@ -17,8 +17,8 @@ void PwmCountCalculation(FormFields& form, int clockIndex, char decimalSeparator
 void PwmClockCalculation(FormFields& form, int clockIndex, char decimalSeparator);
 
 // By RadioGroupPWM item (fosc/64, fosc/8, fosc/2, fosc): 1 / (the item's divider × 64).
-inline constexpr std::array<Extended, 4> kPwmScales = {1.0L / 4096, 1.0L / 512, 1.0L / 128,
-                                                       1.0L / 64};
+inline const std::array<Extended, 4> kPwmScales = {Extended(1) / 4096, Extended(1) / 512,
+                                                   Extended(1) / 128, Extended(1) / 64};
 
 // The steps of the calculations, value by value.
 // k = count × 0.25 cut toward zero, then k × 1.5625 (percent), rounded to single precision.

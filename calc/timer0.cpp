@@ -11,29 +11,48 @@ namespace pinloom::calc {
 
 namespace {
 
-Extended Reciprocal(Extended value) {
-  if (value == 0) throw Error(std::string(kDivisionByZeroMessage));
-  return 1.0L / value;
+template <class Real>
+Real Reciprocal(Real value) {
+  if (value == Real(0)) throw Error(std::string(kDivisionByZeroMessage));
+  return Real(1) / value;
 }
 
 }  // namespace
 
 float Timer0Clock(std::int32_t frequency, std::int32_t divider) {
+  // NOLINTNEXTLINE(bugprone-integer-division): the clock is the integer quotient, cut toward zero
   return static_cast<float>(frequency / divider);
 }
 
 std::int32_t Timer0PeriodCount(Extended count) {
-  return TruncateToInt32(count + 1.0L);
+  return TruncateToInt32(count + Extended(1));
+}
+
+template <class Real>
+float Timer0PeriodIn(float timer0Clock, std::int32_t periodCount) {
+  const Real milliseconds = Reciprocal(Real(timer0Clock)) * Real(1000);
+  return static_cast<float>(milliseconds * Real(periodCount));
+}
+
+template <class Real>
+float Timer0RateIn(float period) {
+  return static_cast<float>(Reciprocal(Real(period)));
 }
 
 float Timer0Period(float timer0Clock, std::int32_t periodCount) {
-  const Extended milliseconds = Reciprocal(timer0Clock) * 1000.0L;
-  return static_cast<float>(milliseconds * periodCount);
+  return Timer0PeriodIn<Extended>(timer0Clock, periodCount);
 }
 
 float Timer0Rate(float period) {
-  return static_cast<float>(Reciprocal(period));
+  return Timer0RateIn<Extended>(period);
 }
+
+template float Timer0PeriodIn<SoftExtended>(float, std::int32_t);
+template float Timer0RateIn<SoftExtended>(float);
+#if PINLOOM_NATIVE_EXTENDED
+template float Timer0PeriodIn<long double>(float, std::int32_t);
+template float Timer0RateIn<long double>(float);
+#endif
 
 void Timer0Calculation(FormFields& form, int dividerIndex, char decimalSeparator) {
   if (dividerIndex < 0 || dividerIndex >= static_cast<int>(kTimer0Dividers.size())) return;

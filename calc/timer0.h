@@ -34,4 +34,11 @@ float Timer0Period(float timer0Clock, std::int32_t periodCount);
 // 1 / period in extended precision, rounded. A zero period throws Error(kDivisionByZeroMessage).
 float Timer0Rate(float period);
 
+// The last two in a given implementation of the extended format: SoftExtended, and long double
+// where it is that format (tests and benchmarks set one beside the other).
+template <class Real>
+float Timer0PeriodIn(float timer0Clock, std::int32_t periodCount);
+template <class Real>
+float Timer0RateIn(float period);
+
 }  // namespace pinloom::calc

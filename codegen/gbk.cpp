@@ -15,7 +15,7 @@ namespace {
 class GbkEncoder {
  public:
   GbkEncoder() : cd_(iconv_open("GBK", "UTF-32LE")) {
-    if (cd_ == kInvalid) throw Error("The GBK code page is not available");
+    if (cd_ == Invalid()) throw Error("The GBK code page is not available");
   }
   ~GbkEncoder() { iconv_close(cd_); }
   GbkEncoder(const GbkEncoder&) = delete;
@@ -45,7 +45,9 @@ class GbkEncoder {
   }
 
  private:
-  static inline const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
+  static iconv_t Invalid() {
+    return reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): iconv's own value
+  }
   iconv_t cd_;
 };
 
@@ -101,11 +103,9 @@ std::string ToGbk(std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     const std::optional<char32_t> c = NextCodePoint(utf8, pos);
-    if (!c) {
-      gbk += '?';
-    } else if (*c < 0x80) {
+    if (c && *c < 0x80) {
       gbk += static_cast<char>(*c);
-    } else if (!encoder.Append(*c, gbk)) {
+    } else if (!c || !encoder.Append(*c, gbk)) {
       gbk += '?';
     }
   }

@@ -86,6 +86,7 @@ Ratio ExactScaled(std::uint32_t m, int e, int shift) {
 
 // The same in the extended format: a multiplication by the rounded power, or a division by it,
 // rounded once.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): m × 2^e × 10^shift, in that order
 Ratio ExtendedScaled(std::uint32_t m, int e, int shift) {
   const Extended power = RoundToExtended({PowerOfTen(shift >= 0 ? shift : -shift), BigUnsigned(1)});
   Ratio r;
@@ -103,6 +104,7 @@ Ratio ExtendedScaled(std::uint32_t m, int e, int shift) {
 // The 18 digits for the power of ten that brings the value between 10^17 and 10^18, starting from
 // the exact decimal exponent.
 template <typename Scaler>
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): m × 2^e, then the decimal exponent
 Digits EighteenDigits(std::uint32_t m, int e, int exactExponent, Scaler scale) {
   int exponent = exactExponent;
   std::uint64_t digits = RoundToInteger(scale(m, e, 18 - exponent));

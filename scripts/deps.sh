@@ -11,6 +11,9 @@ PINLOOM_PACKAGES=(
   qt6-svg-dev
   dpkg-dev desktop-file-utils appstream appstream-compose lintian man-db
   acl
+  libboost-dev
+  g++-aarch64-linux-gnu qemu-user-static googletest
+  clang-tidy clang-format
 )
 
 pinloom_install_missing() {
@@ -25,4 +28,24 @@ pinloom_install_missing() {
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# The aarch64 test run needs glibc's iconv modules for aarch64, which the cross toolchain's libc
+# lacks: they are taken out of Debian's libc6:arm64 into DIR (not installed, so that the build
+# machine's own libc stays as it is). Prints the folder to pass as GCONV_PATH.
+pinloom_arm64_gconv() {
+  local dir=$1
+  local gconv="$dir/usr/lib/aarch64-linux-gnu/gconv"
+  if [ ! -f "$gconv/GBK.so" ]; then
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+      "${sudo[@]}" dpkg --add-architecture arm64
+      "${sudo[@]}" apt-get update >&2
+    fi
+    mkdir -p "$dir"
+    (cd "$dir" && rm -f libc6_*_arm64.deb && apt-get download libc6:arm64 >&2)
+    dpkg-deb -x "$dir"/libc6_*_arm64.deb "$dir"
+  fi
+  echo "$gconv"
 }

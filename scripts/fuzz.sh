@@ -4,18 +4,21 @@
 # A crash, a failed check, a leak, a time-out or a sanitizer report fails the command; the input
 # that caused it is left in build-fuzz/artifacts/.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]
+# PINLOOM_FUZZ_BUILD (another build folder) and PINLOOM_FUZZ_CXXFLAGS (extra compiler flags, e.g.
+# -mlong-double-64) build a variant beside the usual one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(number_reading_fuzz bit_text_fuzz figure_format_fuzz programs_fuzz)
-build="$root/build-fuzz"
+build=${PINLOOM_FUZZ_BUILD:-$root/build-fuzz}
 jobs=$(nproc)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DPINLOOM_FUZZ=ON -DPINLOOM_BUILD_UI=OFF -DPINLOOM_BUILD_BENCH=OFF
-cmake --build "$build" -j "$jobs" --target fuzz_targets
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="${PINLOOM_FUZZ_CXXFLAGS:-}" \
+  -DPINLOOM_FUZZ=ON -DPINLOOM_BUILD_UI=OFF -DPINLOOM_BUILD_BENCH=OFF
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p "$build/artifacts" "$build/logs"

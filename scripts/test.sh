@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; then the same suite once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target briefly, and last the
-# .deb with its checks (scripts/package.sh).
+# with clang under AddressSanitizer and UndefinedBehaviorSanitizer, clang-tidy and clang-format,
+# each fuzz target briefly; then the core with the software extended type (here and on aarch64
+# under qemu), and last the .deb with its checks (scripts/package.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
@@ -12,10 +13,11 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DP
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-# Sanitizer build (Debug: the quickest to compile): any report aborts the process and so fails
-# its test. Leaks are suppressed only where the whole stack lies in a system library.
+# Sanitizer build with clang, so that every change compiles warning-free with both compilers
+# (Debug: the quickest to compile): any report aborts the process and so fails its test. Leaks
+# are suppressed only where the whole stack lies in a system library.
 cmake -S "$root" -B "$root/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINLOOM_WERROR=ON \
-  -DPINLOOM_SANITIZE=ON -DPINLOOM_BUILD_BENCH=OFF
+  -DCMAKE_CXX_COMPILER=clang++ -DPINLOOM_SANITIZE=ON
 (
   export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1:detect_leaks=1
   export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
@@ -24,8 +26,14 @@ cmake -S "$root" -B "$root/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINLOO
   ctest --test-dir "$root/build-san" --output-on-failure -j "$jobs"
 )
 
+# clang-tidy over our sources from the clang build's compile database, and clang-format.
+bash "$root/scripts/lint.sh"
+
 # Every fuzz target for 20 seconds; a crash or a failed check fails the run.
 bash "$root/scripts/fuzz.sh" 20
+
+# The core where long double is not the extended format: -mlong-double-64 here, and aarch64.
+bash "$root/scripts/cross.sh" 20
 
 # The .deb, built twice and checked by the distribution's validators; the installed program
 # opens its window.

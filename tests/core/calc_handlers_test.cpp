@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "calc/entry_rules.h"
+#include "calc/number_reading.h"
 #include "calc/pwm.h"
 #include "calc/timer0.h"
 
@@ -293,8 +294,8 @@ TEST(Timer0Calculation, FrequencyChangeLeavesFiguresUntilTheDividerOrCountChange
 
 TEST(Timer0Steps, ClockIsAnIntegerDivisionAndZeroPeriodIsGuarded) {
   EXPECT_EQ(Timer0Clock(4000000, 4096), 976.0f);
-  EXPECT_EQ(Timer0PeriodCount(254.99999999L), 255);
-  EXPECT_EQ(Timer0PeriodCount(-1.0L), 0);
+  EXPECT_EQ(Timer0PeriodCount(ReadReal("254.99999999", '.')), 255);
+  EXPECT_EQ(Timer0PeriodCount(Extended(-1)), 0);
   // Unreachable from the window once negative counts are refused; still a report, never a
   // rate of infinity.
   EXPECT_EQ(ErrorOf([] { Timer0Rate(0.0f); }), "Floating point division by zero");

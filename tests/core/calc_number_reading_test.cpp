@@ -17,22 +17,28 @@ struct RealCase {
   Extended value;
 };
 
-// The expected values are extended literals, which the compiler rounds correctly.
+// significand × 2^exponent, exact in either implementation of the extended format.
+Extended Parts(std::uint64_t significand, int exponent) {
+  return Extended(significand) * Extended(std::ldexp(1.0, exponent));
+}
+
+// The expected values are the texts rounded to a 64-bit significand, written exactly: as doubles
+// where the value has few bits, as significand and exponent otherwise.
 const RealCase kReadableTexts[] = {
-    {"0", '.', 0.0L},
-    {"4000000", '.', 4000000.0L},
-    {"04000000", '.', 4000000.0L},
-    {"+7", '.', 7.0L},
-    {"-1", '.', -1.0L},
-    {"255.5", '.', 255.5L},
-    {"5.", '.', 5.0L},
-    {".5", '.', 0.5L},
-    {"-.25", '.', -0.25L},
-    {"0.1", '.', 0.1L},
-    {"254.99999999", '.', 254.99999999L},
-    {"3.14159265358979323846264338327950288", '.', 3.14159265358979323846264338327950288L},
-    {"2,5", ',', 2.5L},
-    {"10000000000000000000000000000001", '.', 10000000000000000000000000000001.0L},
+    {"0", '.', Extended(0.0)},
+    {"4000000", '.', Extended(4000000.0)},
+    {"04000000", '.', Extended(4000000.0)},
+    {"+7", '.', Extended(7.0)},
+    {"-1", '.', Extended(-1.0)},
+    {"255.5", '.', Extended(255.5)},
+    {"5.", '.', Extended(5.0)},
+    {".5", '.', Extended(0.5)},
+    {"-.25", '.', Extended(-0.25)},
+    {"0.1", '.', Parts(0xcccccccccccccccd, -67)},
+    {"254.99999999", '.', Parts(0x3fbffffff543388f, -54)},
+    {"3.14159265358979323846264338327950288", '.', Parts(0xc90fdaa22168c235, -62)},
+    {"2,5", ',', Extended(2.5)},
+    {"10000000000000000000000000000001", '.', Parts(0x7e37be2022c0914b, 40)},
 };
 
 TEST(ReadReal, ReadsPlainDecimalsRoundedCorrectly) {
@@ -56,8 +62,8 @@ TEST(ReadReal, ReadsTwentyDigitsRight) {
 }
 
 TEST(ReadReal, KeepsTheSignOfNegativeZero) {
-  EXPECT_TRUE(std::signbit(ReadReal("-0", '.')));
-  EXPECT_FALSE(std::signbit(ReadReal("0", '.')));
+  EXPECT_TRUE(SignBit(ReadReal("-0", '.')));
+  EXPECT_FALSE(SignBit(ReadReal("0", '.')));
 }
 
 TEST(ReadReal, RefusesEveryOtherFormNamingTheText) {

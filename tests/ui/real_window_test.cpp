@@ -34,6 +34,7 @@ std::string WindowName(Display* display, Window window) {
   return result;
 }
 
+// NOLINTNEXTLINE(misc-no-recursion): walks the window tree, a few levels deep
 Window FindWindowNamed(Display* display, Window root, const std::string& wanted) {
   if (WindowName(display, root) == wanted) {
     XWindowAttributes attributes;
