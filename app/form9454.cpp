@@ -62,6 +62,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, std::string_view capt
 }
 
 // On a screen of device pixel ratio 1.5 or more, the twice-size drawing at the same logical size.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the plain drawing, then its twice-size one
 QPixmap PictureFor(qreal ratio, QImage (*normal)(), QImage (*twice)()) {
   if (ratio >= 1.5) {
     QPixmap pixmap = QPixmap::fromImage(twice());

@@ -45,7 +45,7 @@ std::string ResolveLinks(const std::string& path) {
     }
     if (length <= 0) return current;
     std::string target(buffer.data(), static_cast<std::size_t>(length));
-    if (target.front() != '/') target = DirName(current) + '/' + target;
+    if (target.front() != '/') target = DirName(current).append(1, '/').append(target);
     current = std::move(target);
   }
   return path;
@@ -167,7 +167,8 @@ SaveResult Replace(const std::string& target, const struct stat* old, std::strin
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = folder + '/' + prefix + RandomCharacters(kTemporarySuffixLength - 1);
+    temporary = folder;
+    temporary.append(1, '/').append(prefix).append(RandomCharacters(kTemporarySuffixLength - 1));
     fd = OpenWithRetry(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
                        createMode);
     if (fd < 0 && errno != EEXIST) return SaveResult::kCannotCreate;

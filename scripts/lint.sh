@@ -10,7 +10,7 @@ jobs=$(nproc)
 
 # Generated sources (moc, resources) stay out; the headers our sources include are checked
 # through them (HeaderFilterRegex in .clang-tidy).
-own="^$root/(app|assets|bench|calc|codegen|config|fuzz|tests)/"
+own="^$root/(app|assets|base|bench|calc|codegen|config|fuzz|tests)/"
 
 # The databases only need configuring, but moc's and the resource compiler's output must exist
 # for the window's sources to parse, so the sanitizer build is brought up to date (the test

@@ -14,7 +14,6 @@
 #include "assets/package_pins.h"
 #include "recording_dialogs.h"
 
-using pinloom::app::Edit;
 using pinloom::app::RadioGroup;
 using pinloom::app::TForm9454;
 using pinloom::test::RecordingDialogs;
@@ -135,7 +134,7 @@ void AccessibilityTest::everyControlIsSpokenOnceByItsLabel() {
     const QByteArray nameBytes = widget->objectName().toUtf8();
     const char* name = nameBytes.constData();
     QAccessibleInterface* iface = Interface(widget);
-    QVERIFY2(iface, name);
+    if (!iface) QFAIL(name);
     QVERIFY2(iface->role() == spoken.role, name);
     QCOMPARE(SpokenName(iface), spoken.name);
     QCOMPARE(iface->text(QAccessible::Description), spoken.description);
