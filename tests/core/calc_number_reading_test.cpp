@@ -50,11 +50,11 @@ TEST(ReadReal, ReadsPlainDecimalsRoundedCorrectly) {
 TEST(ReadReal, ReadsTwentyDigitsRight) {
   // One digit more than a 64-bit integer holds exactly: the reading must not accumulate them there.
   const RealCase cases[] = {
-      {"99999999999999999999", '.', 99999999999999999999.0L},
-      {"18446744073709551617", '.', 18446744073709551617.0L},
-      {"12345678901234567890", '.', 12345678901234567890.0L},
-      {"1234567890.1234567890", '.', 1234567890.1234567890L},
-      {"-0.00000000000000000001", '.', -0.00000000000000000001L},
+      {"99999999999999999999", '.', Parts(0x56bc75e2d631, 20)},
+      {"18446744073709551617", '.', Parts(1, 64)},
+      {"12345678901234567890", '.', Parts(0x55aa54c6758f8569, 1)},
+      {"1234567890.1234567890", '.', Parts(0x499602d21f9add37, -32)},
+      {"-0.00000000000000000001", '.', -Parts(0xbce5086492111aeb, -130)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadReal(c.text, c.separator), c.value) << c.text;
