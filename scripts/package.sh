@@ -7,6 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
+source "$root/scripts/main_window.sh"
 pinloom_install_missing
 jobs=$(nproc)
 out="$root/build-package"
@@ -102,19 +103,15 @@ xvfb-run -a -s "-screen 0 1024x768x24" \
 echo "== StartupWMClass against the window's WM_CLASS"
 window_class() {
   "$1" &
-  local pid=$! window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Pinloom$' 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  local pid=$! window
+  window=$(pinloom_main_window) || true
   [ -n "$window" ] && xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p'
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
 class=$(HOME="$check/home" XDG_RUNTIME_DIR="$check/runtime" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 1024x768x24" \
-  bash -c "$(declare -f window_class); window_class '$check/root/usr/bin/pinloom'" 2>/dev/null)
+  bash -c "$(declare -f pinloom_main_window window_class); window_class '$check/root/usr/bin/pinloom'" 2>/dev/null)
 entry=$(sed -n 's/^StartupWMClass=//p' "$tree/applications/org.example.Pinloom.desktop")
 [ -n "$class" ] && [ "$class" = "$entry" ] ||
   fail "StartupWMClass=$entry but the window's class is '$class'"

@@ -5,6 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
+source "$root/scripts/main_window.sh"
 pinloom_install_missing
 program=${1:-$root/build/app/pinloom}
 shot=${2:-$root/docs/screenshot.png}
@@ -20,12 +21,8 @@ mkdir -m 700 "$scratch/runtime"
 
 photograph() {
   "$1" &
-  local pid=$! window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Pinloom$' 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  local pid=$! window
+  window=$(pinloom_main_window) || true
   [ -n "$window" ] || { kill "$pid"; echo "no window named Pinloom" >&2; return 1; }
   sleep 1  # let the first frame be painted
   local x y w h
@@ -42,5 +39,5 @@ photograph() {
 
 HOME="$scratch" XDG_RUNTIME_DIR="$scratch/runtime" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 1024x768x24" \
-  bash -c "$(declare -f photograph); photograph '$program' '$shot'"
+  bash -c "$(declare -f pinloom_main_window photograph); photograph '$program' '$shot'"
 echo "$shot"
