@@ -26,8 +26,10 @@ pinloom_install_missing() {
   echo "Installing missing packages: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  # Waits for another apt run instead of failing on its lock.
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=1800 update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=1800 install -y \
+    --no-install-recommends "${missing[@]}"
 }
 
 # The aarch64 test run needs glibc's iconv modules for aarch64, which the cross toolchain's libc
