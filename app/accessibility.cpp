@@ -1,8 +1,13 @@
 #include "app/accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -19,13 +24,330 @@ QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A plain top-level widget is exposed as a window, so the bus has a frame to announce when it
-// gains focus; its name is its title.
-QAccessibleInterface* WindowInterface(const QString& className, QObject* object) {
-  if (className != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
+const char kEntrySelection[] = "pinloomEntrySelection";
+
+// One run of text attributes over the whole text: an empty run makes a screen reader cut the
+// text at its offset and lose the last character.
+QString WholeRun(int characterCount, int* startOffset, int* endOffset) {
+  *startOffset = 0;
+  *endOffset = characterCount;
+  return {};
+}
+
+// A single-line field: its text, caret and selection. The whole-text selection Qt makes when
+// the field is entered by keyboard is kept from the bus, so the value is not spoken before the
+// label nor its deselection on leaving; a selection the user makes is reported as it is.
+class EditInterface : public QAccessibleWidget,
+                      public QAccessibleTextInterface,
+                      public QAccessibleEditableTextInterface {
+ public:
+  explicit EditInterface(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface && !Line()->isReadOnly())
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Line()->text();
+    return QAccessibleWidget::text(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.selectableText = true;
+    state.readOnly = Line()->isReadOnly();
+    state.editable = !Line()->isReadOnly();
+    return state;
+  }
+
+  // QAccessibleTextInterface
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !Reported()) return;
+    *startOffset = Line()->selectionStart();
+    *endOffset = *startOffset + Line()->selectionLength();
+  }
+  int selectionCount() const override { return Reported() ? 1 : 0; }
+  void addSelection(int startOffset, int endOffset) override {
+    Line()->setSelection(startOffset, endOffset - startOffset);
+  }
+  void removeSelection(int selectionIndex) override {
+    if (selectionIndex == 0) Line()->deselect();
+  }
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+    if (selectionIndex == 0) addSelection(startOffset, endOffset);
+  }
+  int cursorPosition() const override { return Line()->cursorPosition(); }
+  void setCursorPosition(int position) override { Line()->setCursorPosition(position); }
+  QString text(int startOffset, int endOffset) const override {
+    return Line()->text().mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(Line()->text().size()); }
+  QRect characterRect(int offset) const override {
+    const QLineEdit* line = Line();
+    const QFontMetrics metrics = line->fontMetrics();
+    const QString text = line->text();
+    const QRect contents = line->contentsRect();
+    // The caret's rectangle tells where the shown text starts after scrolling.
+    const QRect caret = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int left = caret.left() - metrics.horizontalAdvance(text.left(line->cursorPosition()));
+    const int x = left + metrics.horizontalAdvance(text.left(offset));
+    const int width = offset < text.size() ? metrics.horizontalAdvance(text.at(offset)) : 1;
+    const QRect local(x, contents.top(), width, contents.height());
+    return QRect(line->mapToGlobal(local.topLeft()), local.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return Line()->cursorPositionAt(Line()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int startIndex, int endIndex) override {
+    Line()->setCursorPosition(endIndex);
+    Line()->setCursorPosition(startIndex);
+  }
+  QString attributes(int offset, int* startOffset, int* endOffset) const override {
+    Q_UNUSED(offset);
+    return WholeRun(characterCount(), startOffset, endOffset);
+  }
+
+  // QAccessibleEditableTextInterface: what an assistive tool writes goes in as a paste would.
+  void deleteText(int startOffset, int endOffset) override {
+    QString text = Line()->text();
+    text.remove(startOffset, endOffset - startOffset);
+    Line()->setText(text);
+  }
+  void insertText(int offset, const QString& text) override {
+    Line()->setCursorPosition(offset);
+    Line()->insert(SingleLinePasteText(text));
+  }
+  void replaceText(int startOffset, int endOffset, const QString& text) override {
+    Line()->setSelection(startOffset, endOffset - startOffset);
+    Line()->insert(SingleLinePasteText(text));
+  }
+
+ private:
+  QLineEdit* Line() const { return static_cast<QLineEdit*>(widget()); }
+  bool Reported() const {
+    return Line()->hasSelectedText() && !Line()->property(kEntrySelection).toBool();
+  }
+};
+
+// Watches the fields for the selection made on entry (see EditInterface).
+class EntrySelectionWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* line = static_cast<QLineEdit*>(watched);
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        line->setProperty(kEntrySelection, true);
+        break;
+      case QEvent::FocusOut:
+        line->setProperty(kEntrySelection, false);
+        break;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab) line->setProperty(kEntrySelection, false);
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
+// A pin list: its current item is its value and its text; the open list is its child.
+class DropDownInterface : public QAccessibleWidget,
+                          public QAccessibleTextInterface,
+                          public QAccessibleValueInterface {
+ public:
+  explicit DropDownInterface(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Box()->currentText();
+    return QAccessibleWidget::text(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.expandable = true;
+    state.expanded = Box()->view()->isVisible();
+    state.collapsed = !state.expanded;
+    return state;
+  }
+
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && child->object() == Box()->view() ? 0 : -1;
+  }
+
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& actionName) override {
+    if (actionName == showMenuAction() || actionName == pressAction()) {
+      if (Box()->view()->isVisible())
+        Box()->hidePopup();
+      else
+        Box()->showPopup();
+      return;
+    }
+    QAccessibleWidget::doAction(actionName);
+  }
+
+  // QAccessibleTextInterface: the item's text, read-only.
+  void selection(int, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override {
+    return Box()->currentText().mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(Box()->currentText().size()); }
+  QRect characterRect(int) const override { return rect(); }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    return WholeRun(characterCount(), startOffset, endOffset);
+  }
+
+  // QAccessibleValueInterface: the item's index.
+  QVariant currentValue() const override { return Box()->currentIndex(); }
+  void setCurrentValue(const QVariant& value) override {
+    const int index = value.toInt();
+    if (index >= 0 && index < Box()->count()) Box()->setCurrentIndex(index);
+  }
+  QVariant maximumValue() const override { return Box()->count() - 1; }
+  QVariant minimumValue() const override { return 0; }
+  QVariant minimumStepSize() const override { return 1; }
+
+ private:
+  QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
+};
+
+// A radio item is named by its own text and not labelled by its group: the group speaks its
+// caption once, as the container the focus enters, and an arrow inside it says only the item.
+class RadioItemInterface : public QAccessibleWidget {
+ public:
+  explicit RadioItemInterface(QRadioButton* button)
+      : QAccessibleWidget(button, QAccessible::RadioButton) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) {
+      const QString name = Button()->accessibleName();
+      return name.isEmpty() ? QString(Button()->text()).remove(QLatin1Char('&')) : name;
+    }
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = true;
+    state.checked = Button()->isChecked();
+    return state;
+  }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto relations = QAccessibleWidget::relations(match);
+    relations.removeIf([this](const auto& relation) {
+      return relation.second == QAccessible::Label &&
+             relation.first->object() == Button()->parentWidget();
+    });
+    return relations;
+  }
+  QStringList actionNames() const override {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& actionName) override {
+    if (actionName == pressAction() || actionName == toggleAction()) {
+      Button()->click();
+      return;
+    }
+    QAccessibleWidget::doAction(actionName);
+  }
+
+ private:
+  QRadioButton* Button() const { return static_cast<QRadioButton*>(widget()); }
+};
+
+// The window is exposed as a window, so the bus has a frame to announce when it gains focus;
+// the fields, lists and radio items get the interfaces above.
+QAccessibleInterface* Interfaces(const QString& className, QObject* object) {
+  if (!object || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
-  if (!dynamic_cast<TForm9454*>(widget)) return nullptr;
-  return new QAccessibleWidget(widget, QAccessible::Window);
+  if (className == QLatin1String("QWidget") && dynamic_cast<TForm9454*>(widget))
+    return new QAccessibleWidget(widget, QAccessible::Window);
+  if (className == QLatin1String("QLineEdit") && dynamic_cast<Edit*>(widget))
+    return new EditInterface(static_cast<QLineEdit*>(widget));
+  if (className == QLatin1String("QComboBox") && dynamic_cast<DropDown*>(widget))
+    return new DropDownInterface(static_cast<QComboBox*>(widget));
+  if (className == QLatin1String("QRadioButton") && dynamic_cast<RadioGroup*>(widget->parent()))
+    return new RadioItemInterface(static_cast<QRadioButton*>(widget));
+  return nullptr;
+}
+
+bool IsOurs(QAccessibleInterface* iface) {
+  return dynamic_cast<EditInterface*>(iface) || dynamic_cast<DropDownInterface*>(iface) ||
+         dynamic_cast<RadioItemInterface*>(iface) ||
+         (iface->role() == QAccessible::Window && !dynamic_cast<QAccessibleTextInterface*>(iface));
+}
+
+// A button's news lasts while it has the focus: its description changes, which a screen reader
+// speaks at once, and goes when the focus leaves, so the next visit says only the button.
+class NewsWhileFocused : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut)
+      static_cast<QWidget*>(watched)->setAccessibleDescription({});
+    return false;
+  }
+};
+
+// Tells the bus of every change of a list's item, by the user or by code, and of the item
+// highlighted when the list opens.
+void WatchList(DropDown* list) {
+  QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int index) {
+    QAccessibleValueChangeEvent event(list, index);
+    QAccessible::updateAccessibility(&event);
+  });
+  QAbstractItemView* view = list->view();
+  struct OpenWatch : QObject {
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::FocusIn) {
+        auto* view = static_cast<QAbstractItemView*>(watched);
+        // After the list's own focus event, which Qt sends once this one is handled.
+        QTimer::singleShot(0, view, [view] {
+          if (!view->hasFocus() || !view->currentIndex().isValid()) return;
+          QAccessibleEvent focus(view, QAccessible::Focus);
+          focus.setChild(view->currentIndex().row());
+          QAccessible::updateAccessibility(&focus);
+        });
+      }
+      return false;
+    }
+  };
+  view->installEventFilter(new OpenWatch(view));
 }
 
 // The style draws focus frames only after a focus change by keyboard, and showing a window
@@ -61,12 +383,26 @@ QString PackagePictureDescription() {
 }
 
 void SetUpAccessibility(TForm9454& form) {
-  QAccessible::installFactory(WindowInterface);
-  // Naming the window while it was built made it an interface of the default kind already; drop
-  // that one so the next query asks the factory.
-  if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&form);
-      made && made->role() != QAccessible::Window) {
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+  QAccessible::installFactory(Interfaces);
+  // Naming a control while the window was built made it an interface of the default kind
+  // already; drop those so the next query asks the factory.
+  std::vector<QObject*> made{&form};
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    if (dynamic_cast<Edit*>(w) || dynamic_cast<DropDown*>(w) ||
+        (qobject_cast<QRadioButton*>(w) && dynamic_cast<RadioGroup*>(w->parent()))) {
+      made.push_back(w);
+    }
+  }
+  for (QObject* object : made) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    if (iface && !IsOurs(iface))
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+  }
+  for (QComboBox* box : form.findChildren<QComboBox*>()) {
+    if (auto* list = dynamic_cast<DropDown*>(box)) WatchList(list);
+  }
+  for (QLineEdit* line : form.findChildren<QLineEdit*>()) {
+    if (dynamic_cast<Edit*>(line)) line->installEventFilter(new EntrySelectionWatch(line));
   }
 
   form.installEventFilter(new FocusFramesAlways(&form));
@@ -74,7 +410,7 @@ void SetUpAccessibility(TForm9454& form) {
   // The key filters drop what they refuse without a sound: say what each field takes.
   const QString digits = QStringLiteral("数字，最多 %1 位").arg(config::kEditFreq.maxLength);
   const QString bits = QStringLiteral("0 或 1，%1 位").arg(config::kEditP0.maxLength);
-  const QString count = QStringLiteral("数字，0~255");
+  const QString count = QStringLiteral("数字，0 到 255");
   const std::pair<Edit*, QString> filtered[] = {
       {form.EditFreq, digits}, {form.EditP0, bits},     {form.EditP1, bits},
       {form.EditP2, bits},     {form.EditT0Cnt, count}, {form.EditPWMCnt, count},
@@ -82,11 +418,29 @@ void SetUpAccessibility(TForm9454& form) {
   for (const auto& [edit, description] : filtered) edit->setAccessibleDescription(description);
 
   form.Image1->setAccessibleDescription(PackagePictureDescription());
+  // The picture is a keyboard stop after the message window, so its description can be heard.
+  form.Image1->setFocusPolicy(Qt::TabFocus);
+  QWidget::setTabOrder(form.MemoDisplay, form.Image1);
+
+  for (QPushButton* button : {form.ButtonToC, form.ButtonRun, form.ButtonAbout})
+    button->installEventFilter(new NewsWhileFocused(button));
 
   for (QPushButton* button : {form.ButtonToC, form.ButtonRun, form.ButtonToB, form.ButtonSave,
                               form.ButtonAbout, form.ButtonExit}) {
     PressOnEnter(button);
   }
+}
+
+int LineCount(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto breaks = std::count(text.begin(), text.end(), '\n');
+  return static_cast<int>(breaks) + (text.back() == '\n' ? 0 : 1);
+}
+
+void AnnounceShown(QWidget* pressed, Memo* memo, const QString& news) {
+  const QString text = QStringLiteral("%1，共 %2 行").arg(news).arg(LineCount(memo->Text()));
+  memo->setAccessibleDescription(text);
+  pressed->setAccessibleDescription(text);
 }
 
 }  // namespace pinloom::app

@@ -4,14 +4,25 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
+#include <string_view>
 
 namespace pinloom::app {
 
 class TForm9454;
+class Memo;
 
 void SetUpAccessibility(TForm9454& form);
 
 // The package picture in words: its outline and each pin with its number and names.
 QString PackagePictureDescription();
+
+// Lines in a text whose lines end in LF or CR LF; a last line without its break counts.
+int LineCount(std::string_view text);
+
+// Tells a screen reader what the press of PRESSED put into the message window, with its line
+// count: as the message window's description, and as the button's while it keeps the focus.
+// Nothing changes on the screen.
+void AnnounceShown(QWidget* pressed, Memo* memo, const QString& news);
 
 }  // namespace pinloom::app

@@ -448,6 +448,8 @@ void TForm9454::ButtonRunClick() {
   ShowProgram(codegen::ComposeAssemblyProgram(values));
   ButtonToB->setEnabled(true);
   ButtonSave->setEnabled(true);
+  AnnounceShown(ButtonRun, MemoDisplay,
+                QStringLiteral("汇编语言程序已显示在信息窗口，转换大写和另存为...可用"));
   proposedFileName_ = QStringLiteral("VOVEda.src");
 }
 
@@ -460,6 +462,8 @@ void TForm9454::ButtonToCClick() {
   ShowProgram(text);
   ButtonSave->setEnabled(true);
   ButtonToB->setEnabled(false);
+  AnnounceShown(ButtonToC, MemoDisplay,
+                QStringLiteral("C 语言程序已显示在信息窗口，另存为...可用"));
   proposedFileName_ = QStringLiteral("VOVEda.c");
 }
 
@@ -480,6 +484,7 @@ void TForm9454::ButtonAboutClick() {
   MemoDisplay->SetText(AboutText());
   ButtonToB->setEnabled(false);
   ButtonSave->setEnabled(false);
+  AnnounceShown(ButtonAbout, MemoDisplay, QStringLiteral("关于信息已显示在信息窗口"));
 }
 
 void TForm9454::ButtonExitClick() {
