@@ -25,6 +25,8 @@ QString Utf8(std::string_view text) {
 }
 
 const char kEntrySelection[] = "pinloomEntrySelection";
+const char kPopupClosing[] = "pinloomPopupClosing";
+const char kNoticeName[] = "MessageNotice";
 
 // One run of text attributes over the whole text: an empty run makes a screen reader cut the
 // text at its offset and lose the last character.
@@ -161,15 +163,12 @@ class EntrySelectionWatch : public QObject {
 };
 
 // A pin list: its current item is its value and its text; the open list is its child.
-class DropDownInterface : public QAccessibleWidget,
-                          public QAccessibleTextInterface,
-                          public QAccessibleValueInterface {
+class DropDownInterface : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit DropDownInterface(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
   }
 
@@ -208,11 +207,13 @@ class DropDownInterface : public QAccessibleWidget,
     QAccessibleWidget::doAction(actionName);
   }
 
-  // QAccessibleTextInterface: the item's text, read-only.
-  void selection(int, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = 0;
+  // QAccessibleTextInterface: the item's text, read-only, and selected as a whole, as in a list
+  // whose entry shows its item.
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = selectionIndex == 0 ? characterCount() : 0;
   }
-  int selectionCount() const override { return 0; }
+  int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
   void addSelection(int, int) override {}
   void removeSelection(int) override {}
   void setSelection(int, int, int) override {}
@@ -228,16 +229,6 @@ class DropDownInterface : public QAccessibleWidget,
   QString attributes(int, int* startOffset, int* endOffset) const override {
     return WholeRun(characterCount(), startOffset, endOffset);
   }
-
-  // QAccessibleValueInterface: the item's index.
-  QVariant currentValue() const override { return Box()->currentIndex(); }
-  void setCurrentValue(const QVariant& value) override {
-    const int index = value.toInt();
-    if (index >= 0 && index < Box()->count()) Box()->setCurrentIndex(index);
-  }
-  QVariant maximumValue() const override { return Box()->count() - 1; }
-  QVariant minimumValue() const override { return 0; }
-  QVariant minimumStepSize() const override { return 1; }
 
  private:
   QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
@@ -294,6 +285,8 @@ QAccessibleInterface* Interfaces(const QString& className, QObject* object) {
   auto* widget = static_cast<QWidget*>(object);
   if (className == QLatin1String("QWidget") && dynamic_cast<TForm9454*>(widget))
     return new QAccessibleWidget(widget, QAccessible::Window);
+  if (className == QLatin1String("QWidget") && widget->objectName() == QLatin1String(kNoticeName))
+    return new QAccessibleWidget(widget, QAccessible::Notification);
   if (className == QLatin1String("QLineEdit") && dynamic_cast<Edit*>(widget))
     return new EditInterface(static_cast<QLineEdit*>(widget));
   if (className == QLatin1String("QComboBox") && dynamic_cast<DropDown*>(widget))
@@ -309,31 +302,25 @@ bool IsOurs(QAccessibleInterface* iface) {
          (iface->role() == QAccessible::Window && !dynamic_cast<QAccessibleTextInterface*>(iface));
 }
 
-// A button's news lasts while it has the focus: its description changes, which a screen reader
-// speaks at once, and goes when the focus leaves, so the next visit says only the button.
-class NewsWhileFocused : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut)
-      static_cast<QWidget*>(watched)->setAccessibleDescription({});
-    return false;
-  }
-};
-
 // Tells the bus of every change of a list's item, by the user or by code, and of the item
 // highlighted when the list opens.
 void WatchList(DropDown* list) {
-  QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int index) {
-    QAccessibleValueChangeEvent event(list, index);
+  // A screen reader speaks a list's new item as inserted text that is also selected; a pick
+  // from the open list is spoken as the focus comes back to the list.
+  QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int) {
+    if (list->view()->isVisible() || list->property(kPopupClosing).toBool()) return;
+    QAccessibleTextInsertEvent event(list, 0, list->currentText());
     QAccessible::updateAccessibility(&event);
   });
   QAbstractItemView* view = list->view();
   struct OpenWatch : QObject {
-    using QObject::QObject;
+    OpenWatch(QObject* parent, QWidget* list) : QObject(parent), list(list) {}
+    QWidget* list;
     bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Hide) {
+        list->setProperty(kPopupClosing, true);
+        QTimer::singleShot(0, list, [list = list] { list->setProperty(kPopupClosing, false); });
+      }
       if (event->type() == QEvent::FocusIn) {
         auto* view = static_cast<QAbstractItemView*>(watched);
         // After the list's own focus event, which Qt sends once this one is handled.
@@ -347,7 +334,7 @@ void WatchList(DropDown* list) {
       return false;
     }
   };
-  view->installEventFilter(new OpenWatch(view));
+  view->installEventFilter(new OpenWatch(view, list));
 }
 
 // The style draws focus frames only after a focus change by keyboard, and showing a window
@@ -422,8 +409,11 @@ void SetUpAccessibility(TForm9454& form) {
   form.Image1->setFocusPolicy(Qt::TabFocus);
   QWidget::setTabOrder(form.MemoDisplay, form.Image1);
 
-  for (QPushButton* button : {form.ButtonToC, form.ButtonRun, form.ButtonAbout})
-    button->installEventFilter(new NewsWhileFocused(button));
+  // Takes no room and no focus; shown, a screen reader speaks its name as a notification.
+  auto* notice = new QWidget(&form);
+  notice->setObjectName(QString::fromLatin1(kNoticeName));
+  notice->setGeometry(0, 0, 0, 0);
+  notice->hide();
 
   for (QPushButton* button : {form.ButtonToC, form.ButtonRun, form.ButtonToB, form.ButtonSave,
                               form.ButtonAbout, form.ButtonExit}) {
@@ -437,10 +427,14 @@ int LineCount(std::string_view text) {
   return static_cast<int>(breaks) + (text.back() == '\n' ? 0 : 1);
 }
 
-void AnnounceShown(QWidget* pressed, Memo* memo, const QString& news) {
+void AnnounceShown(Memo* memo, const QString& news) {
   const QString text = QStringLiteral("%1，共 %2 行").arg(news).arg(LineCount(memo->Text()));
   memo->setAccessibleDescription(text);
-  pressed->setAccessibleDescription(text);
+  QWidget* notice = memo->window()->findChild<QWidget*>(QString::fromLatin1(kNoticeName));
+  if (!notice) return;
+  notice->hide();
+  notice->setAccessibleName(text);
+  notice->show();
 }
 
 }  // namespace pinloom::app

@@ -20,9 +20,8 @@ QString PackagePictureDescription();
 // Lines in a text whose lines end in LF or CR LF; a last line without its break counts.
 int LineCount(std::string_view text);
 
-// Tells a screen reader what the press of PRESSED put into the message window, with its line
-// count: as the message window's description, and as the button's while it keeps the focus.
-// Nothing changes on the screen.
-void AnnounceShown(QWidget* pressed, Memo* memo, const QString& news);
+// Tells a screen reader what was put into the message window, with its line count: as a
+// notification at once, and as the message window's description. Nothing changes on the screen.
+void AnnounceShown(Memo* memo, const QString& news);
 
 }  // namespace pinloom::app

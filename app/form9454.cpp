@@ -448,7 +448,7 @@ void TForm9454::ButtonRunClick() {
   ShowProgram(codegen::ComposeAssemblyProgram(values));
   ButtonToB->setEnabled(true);
   ButtonSave->setEnabled(true);
-  AnnounceShown(ButtonRun, MemoDisplay,
+  AnnounceShown(MemoDisplay,
                 QStringLiteral("汇编语言程序已显示在信息窗口，转换大写和另存为...可用"));
   proposedFileName_ = QStringLiteral("VOVEda.src");
 }
@@ -462,8 +462,7 @@ void TForm9454::ButtonToCClick() {
   ShowProgram(text);
   ButtonSave->setEnabled(true);
   ButtonToB->setEnabled(false);
-  AnnounceShown(ButtonToC, MemoDisplay,
-                QStringLiteral("C 语言程序已显示在信息窗口，另存为...可用"));
+  AnnounceShown(MemoDisplay, QStringLiteral("C 语言程序已显示在信息窗口，另存为...可用"));
   proposedFileName_ = QStringLiteral("VOVEda.c");
 }
 
@@ -484,7 +483,7 @@ void TForm9454::ButtonAboutClick() {
   MemoDisplay->SetText(AboutText());
   ButtonToB->setEnabled(false);
   ButtonSave->setEnabled(false);
-  AnnounceShown(ButtonAbout, MemoDisplay, QStringLiteral("关于信息已显示在信息窗口"));
+  AnnounceShown(MemoDisplay, QStringLiteral("关于信息已显示在信息窗口"));
 }
 
 void TForm9454::ButtonExitClick() {
