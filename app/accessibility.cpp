@@ -151,8 +151,21 @@ class EntrySelectionWatch : public QObject {
         line->setProperty(kEntrySelection, false);
         break;
       case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Tab && key != Qt::Key_Backtab) line->setProperty(kEntrySelection, false);
+        // A key that leaves, or a modifier alone, keeps the entry's selection as it was.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+          case Qt::Key_Tab:
+          case Qt::Key_Backtab:
+          case Qt::Key_Shift:
+          case Qt::Key_Control:
+          case Qt::Key_Alt:
+          case Qt::Key_AltGr:
+          case Qt::Key_Meta:
+          case Qt::Key_Super_L:
+          case Qt::Key_Super_R:
+            break;
+          default:
+            line->setProperty(kEntrySelection, false);
+        }
         break;
       }
       default:

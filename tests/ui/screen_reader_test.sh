@@ -1,0 +1,308 @@
+#!/usr/bin/env bash
+# What a blind user hears: the real program under a real screen reader on a private desktop.
+# Its own D-Bus session and accessibility bus, speech-dispatcher with espeak-ng writing into this
+# test's folder (no sound card), the screen reader in Mandarin through a zh_CN locale compiled
+# into this folder. Keys come from xdotool; what was said is read from the screen reader's debug
+# log, step by step. Run under xvfb-run.
+# usage: screen_reader_test.sh PROGRAM [TRANSCRIPT]
+set -euo pipefail
+if [ "${1:-}" = --inside ]; then
+  inside=1
+  shift
+fi
+program=$1
+transcript=${2:-}
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+if [ -z "${inside:-}" ]; then
+  for tool in orca speech-dispatcher espeak-ng localedef dbus-run-session xdotool; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps.sh lists it)"
+  done
+  work=$(mktemp -d "${TMPDIR:-/tmp}/pinloom-reader.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  # Nothing the screen reader, the speech server or the program keep may land outside.
+  export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+  export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/runtime
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$work/locale" "$work/speech" \
+    "$work/speechd/modules" "$work/orca"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  # The screen reader speaks the system's language: Mandarin, from a locale of our own.
+  localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" 2>/dev/null ||
+    [ -e "$work/locale/zh_CN.UTF-8/LC_CTYPE" ] || fail "localedef could not build zh_CN.UTF-8"
+  # libao's null driver: the speech server needs an audio output but none is played.
+  printf 'default_driver=null\n' >"$HOME/.libao"
+  cat >"$work/speechd/speechd.conf" <<EOF
+AudioOutputMethod "libao"
+DefaultModule espeak-file
+DefaultLanguage "zh"
+AddModule "espeak-file" "sd_generic" "espeak-file.conf"
+EOF
+  # Each message is synthesised by espeak-ng into a WAV file of its own.
+  cat >"$work/speechd/modules/espeak-file.conf" <<EOF
+GenericExecuteSynth "printf %s \'\$DATA\' | espeak-ng -v \$VOICE --stdin -w $work/speech/\$(date +%s%N).wav"
+GenericCmdDependency "espeak-ng"
+GenericLanguage "zh" "cmn" "utf-8"
+AddVoice "zh" "MALE1" "cmn"
+DefaultVoice "cmn"
+EOF
+  # Keys are not echoed (their names would fill the log); typed characters are.
+  cat >"$work/orca/user-settings.conf" <<EOF
+{"general": {"enableKeyEcho": false, "enableEchoByCharacter": true, "enableEchoByWord": false},
+ "profiles": {"default": {"profile": ["Default", "default"]}}, "pronunciations": {},
+ "keybindings": {}}
+EOF
+  export WORK=$work
+  status=0
+  timeout 240 dbus-run-session -- bash "$0" --inside "$program" "$transcript" || status=$?
+  [ "$status" -eq 124 ] && fail "the session took longer than 240 s"
+  if [ "$status" -eq 0 ] && [ -z "$(ls "$work/speech")" ]; then
+    fail "espeak-ng wrote no speech into the test's folder"
+  fi
+  exit "$status"
+fi
+
+# ---- Inside the private D-Bus session ----
+# Checks below end their pipes early (grep -q); that is no failure here.
+set +o pipefail
+work=$WORK
+log=$work/orca.log
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+speech-dispatcher -s -t 0 -C "$work/speechd" -L "$work" >"$work/speechd.out" 2>&1 &
+pids+=($!)
+# The screen reader as installed, its debug log written line by line (it is read while written).
+orca_python=$(sed -n '1s/^#! *//p' "$(command -v orca)")
+LOCPATH=$work/locale LANG=zh_CN.UTF-8 LANGUAGE=zh_CN LC_ALL=zh_CN.UTF-8 $orca_python -c '
+import builtins, runpy, shutil, sys
+log = sys.argv[1]
+plain_open = builtins.open
+def open_log_by_line(file, mode="r", buffering=-1, *args, **kwargs):
+    if file == log and "w" in mode:
+        buffering = 1
+    return plain_open(file, mode, buffering, *args, **kwargs)
+builtins.open = open_log_by_line
+orca = shutil.which("orca")
+sys.argv = [orca] + sys.argv[2:]
+runpy.run_path(orca, run_name="__main__")
+' "$log" -u "$work/orca" --debug-file="$log" --replace >"$work/orca.out" 2>&1 &
+pids+=($!)
+
+# Every line the screen reader sent to speech, in order.
+spoken() {
+  grep -a 'SPEECH OUTPUT: ' "$log" 2>/dev/null |
+    sed -n "s/^.*SPEECH OUTPUT: '\(.*\)' \{0,1\}[[{].*$/\1/p" || true
+}
+count() { spoken | wc -l; }
+
+wait_spoken() {  # TEXT SECONDS: waits until TEXT has been said
+  local text=$1 i
+  for ((i = 0; i < $2 * 10; i++)); do
+    spoken | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_spoken "屏幕阅读器启用" 30 || fail "the screen reader did not start: $(tail -n 5 "$work/orca.out")"
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 "$program" >"$work/program.out" 2>&1 &
+pids+=($!)
+main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pinloom$' | head -n 1)
+[ -n "$main" ] || fail "no window named Pinloom"
+# The screen reader may still be registering for events when the window first takes the focus.
+for attempt in 1 2 3 4; do
+  xdotool windowfocus --sync "$main"
+  wait_spoken "P0.7 组合框" 5 && break
+  [ "$attempt" -lt 4 ] || fail "the first focus, on P0.7, was not spoken"
+  xdotool key Tab shift+Tab
+done
+settle() {  # until nothing new has been said for 0.5 s, at most 5 s
+  local last quiet=0 i
+  last=$(count)
+  for ((i = 0; i < 50 && quiet < 5; i++)); do
+    sleep 0.1
+    if [ "$(count)" -eq "$last" ]; then quiet=$((quiet + 1)); else quiet=0 last=$(count); fi
+  done
+}
+settle
+
+heard=()   # what the last step made the screen reader say, line by line
+all=()     # the whole session, for the transcript
+# Presses KEY and waits until EXPECTED has been said and the speech has been quiet for a moment.
+step() {
+  local key=$1 expected=$2 before after i quiet=0
+  before=$(count)
+  xdotool key --clearmodifiers "$key"
+  for ((i = 0; i < 100; i++)); do
+    sleep 0.1
+    after=$(count)
+    if [ "$after" -gt "$before" ] && spoken | tail -n +$((before + 1)) | grep -qF -- "$expected"; then
+      break
+    fi
+  done
+  [ "$i" -lt 100 ] || fail "after $key, «$expected» was not heard; heard: $(spoken | tail -n +$((before + 1)) | tr '\n' '|')"
+  # Settled: nothing new for 0.4 s.
+  while [ "$quiet" -lt 4 ] && [ "$i" -lt 150 ]; do
+    sleep 0.1
+    i=$((i + 1))
+    if [ "$(count)" -eq "$after" ]; then quiet=$((quiet + 1)); else quiet=0 after=$(count); fi
+  done
+  mapfile -t heard < <(spoken | tail -n +$((before + 1)))
+  all+=("[$key]" "${heard[@]}")
+}
+said() { printf '%s\n' "${heard[@]}"; }
+# Each named text must be a whole line of what was just said: a cut figure fails.
+expect_lines() {
+  local what=$1 line
+  shift
+  for line in "$@"; do
+    said | grep -qxF -- "$line" || fail "$what: «$line» not heard whole; heard: $(said | tr '\n' '|')"
+  done
+}
+expect_once() {
+  local what=$1 text=$2 n
+  n=$(said | grep -oF -- "$text" | wc -l)
+  [ "$n" -eq 1 ] || fail "$what: «$text» heard $n times; heard: $(said | tr '\n' '|')"
+}
+expect_none() {
+  local what=$1 text=$2
+  ! said | grep -qF -- "$text" || fail "$what: «$text» heard; heard: $(said | tr '\n' '|')"
+}
+
+# A closed list says its new item on each arrow.
+step Down "输入"
+expect_lines "P0.7, Down" "输入"
+step Up "输入[↑]"
+expect_lines "P0.7, Up" "输入[↑]"
+
+# One walk round the window. Each stop: label once, the value whole, state, description.
+# kind|label|lines that must be heard whole (separated by ;)
+stops=(
+  "edit|PWM 占空比 %|PWM 占空比 % 只读 文本.;0."
+  "list|P0.6|P0.6 组合框.;输入[↑]"
+  "edit|T0 频率 kHz|T0 频率 kHz 只读 文本.;0.9760."
+  "list|P0.5|P0.5 组合框.;输入[↑]"
+  "list|P0.4|P0.4 组合框.;输入[↑]"
+  "list|P0.3|P0.3 组合框.;输入."
+  "list|P0.2|P0.2 组合框.;输入."
+  "list|P0.1|P0.1 组合框.;输入."
+  "list|P0.0|P0.0 组合框.;输入."
+  "list|P2.6|P2.6 组合框.;输入[↑]"
+  "list|P2.5|P2.5 组合框.;输入[↑]"
+  "list|P2.4|P2.4 组合框.;输入[↑]"
+  "list|P2.3|P2.3 组合框.;输入[↑]"
+  "list|P2.2|P2.2 组合框.;输入[↑]"
+  "list|P2.1|P2.1 组合框.;输入[↑]"
+  "list|P2.0|P2.0 组合框.;输入[↑]"
+  "radio|时钟源|时钟源 面板.;外部晶振.;已选中 单选钮"
+  "radio|低电压复位|低电压复位 面板.;外部复位.;已选中 单选钮"
+  "radio|系统时钟分频|系统时钟分频 面板.;fosc/16.;已选中 单选钮"
+  "radio|系统时钟唤醒|系统时钟唤醒 面板.;使能.;已选中 单选钮"
+  "edit|振荡频率 Hz|振荡频率 Hz 文本.;4000000.;数字，最多 8 位."
+  "edit|IO端口初始化 P0|IO端口初始化 P0 文本.; 8 0 字母.;0 或 1，8 位."
+  "edit|IO端口初始化 P1|IO端口初始化 P1 文本.; 8 0 字母.;0 或 1，8 位."
+  "edit|IO端口初始化 P2|IO端口初始化 P2 文本.; 8 0 字母.;0 或 1，8 位."
+  "radio|定时器0分频|定时器0分频 面板.;fosc/4096.;已选中 单选钮"
+  "radio|定时器0中断|定时器0中断 面板.;禁止.;已选中 单选钮"
+  "radio|P0.1外部中断↓|P0.1外部中断↓ 面板.;禁止.;已选中 单选钮"
+  "radio|BT定时器分频|BT定时器分频 面板.;fosc/4096.;已选中 单选钮"
+  "radio|看门狗|看门狗 面板.;禁止.;已选中 单选钮"
+  "radio|P0.0外部中断↓|P0.0外部中断↓ 面板.;禁止.;已选中 单选钮"
+  "radio|PWM输入时钟|PWM输入时钟 面板.;fosc/64.;已选中 单选钮"
+  "radio|PWM中断|PWM中断 面板.;禁止.;已选中 单选钮"
+  "radio|PWM重装|PWM重装 面板.;8位重装.;已选中 单选钮"
+  "radio|ADC转换速率|ADC转换速率 面板.;fosc/16.;已选中 单选钮"
+  "radio|ADC通道选择|ADC通道选择 面板.;ADC0[P0.0];已选中 单选钮"
+  "edit|T0DATA 计数值|T0DATA 计数值 文本.;0.;数字，0 到 255."
+  "edit|T0 周期 ms|T0 周期 ms 只读 文本.;1.02459013462067."
+  "edit|PWMDATA 计数值|PWMDATA 计数值 文本.;0.;数字，0 到 255."
+  "edit|PWM 频率 Hz|PWM 频率 Hz 只读 文本.;0."
+  "radio|PWM计数|PWM计数 面板.;停止计数.;已选中 单选钮"
+  "button|C 语言|C 语言 按钮."
+  "button|汇编语言|汇编语言 按钮."
+  "button|关于|关于 按钮."
+  "button|退出|退出 按钮."
+  "edit|信息窗口|信息窗口 只读 文本."
+  "picture|封装 S3F9454|封装 S3F9454 图像."
+  "check|ADC启动|ADC启动 复选框 未勾选."
+  "list|P0.7|P0.7 组合框.;输入[↑]"
+)
+for stop in "${stops[@]}"; do
+  IFS='|' read -r kind label lines <<<"$stop"
+  IFS=';' read -r -a wanted <<<"$lines"
+  step Tab "${wanted[0]}"
+  expect_lines "Tab to $label" "${wanted[@]}"
+  expect_once "Tab to $label" "$label"
+  case $kind in
+    edit) expect_none "Tab to $label" "选中" ;;  # neither the entry's selection nor its end
+    picture)
+      # The description follows the name: the outline, then all 20 pins in order.
+      [ "$(said | grep -oF '脚：' | wc -l)" -eq 20 ] ||
+        fail "the picture's description does not name 20 pins: $(said | tr '\n' '|')"
+      said | grep -qF '1 脚：VSS' && said | grep -qF '20 脚：' ||
+        fail "the picture's description is not heard: $(said | tr '\n' '|')"
+      ;;
+  esac
+  case $label in
+    系统时钟分频)
+      # Inside a group an arrow says the new item and its state, never the caption again.
+      step Down "fosc/8"
+      expect_lines "Down in $label" "fosc/8." "已选中 单选钮"
+      expect_none "Down in $label" "$label"
+      step Up "fosc/16"
+      expect_none "Up in $label" "$label"
+      ;;
+    T0DATA\ 计数值)
+      # Typed digits replace the selected count and are echoed; back on the field, the whole
+      # count is heard.
+      step 2 "2"
+      step 5 "5"
+      step 5 "5"
+      step Tab "T0 周期 ms"
+      step shift+Tab "T0DATA 计数值"
+      expect_lines "back on $label" "255."
+      step Tab "T0 周期 ms"
+      said | grep -qE '^[0-9]+\.[0-9]+\.$' || fail "T0 周期 not heard as a figure: $(said | tr '\n' '|')"
+      expect_none "T0 周期 after a new count" "1.02459013462067."
+      # The count back to 0 for the rest of the walk, which hears its figure computed whole.
+      step shift+Tab "T0DATA 计数值"
+      step 0 "0"
+      ;;
+  esac
+done
+
+# An open list says the highlighted item; a pick says the list and the new item.
+expect_match() {  # WHAT REGEX: a whole line of what was just said matches REGEX
+  said | grep -qxE -- "$2" || fail "$1: nothing heard matches «$2»; heard: $(said | tr '\n' '|')"
+}
+step alt+Down "个项目的列表"
+expect_match "P0.7 opened" '输入\[↑\]\.?'
+step Down "输入"
+expect_match "P0.7, Down in the open list" '输入\.?'
+step Return "P0.7 组合框"
+expect_lines "P0.7 picked" "P0.7 组合框."
+expect_match "P0.7 picked" '输入\.?'
+
+# Enter on 汇编语言: the result is announced with its line count (backwards past the check
+# box, the picture, the message window, 退出 and 关于).
+for key in shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab; do step "$key" "."; done
+step shift+Tab "汇编语言 按钮"
+step Return "汇编语言程序已显示在信息窗口"
+said | grep -qE '^通知 汇编语言程序已显示在信息窗口，转换大写和另存为...可用，共 [0-9]+ 行\.$' ||
+  fail "the program's announcement is not heard: $(said | tr '\n' '|')"
+
+# Nowhere in the session: a field's deselection.
+heard=("${all[@]}")
+expect_none "the session" "取消选中"
+
+[ -z "$transcript" ] || printf '%s\n' "${all[@]}" >"$transcript"
+echo "screen reader session: ${#stops[@]} stops heard as expected"
