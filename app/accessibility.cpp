@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -175,6 +176,11 @@ class EntrySelectionWatch : public QObject {
   }
 };
 
+// The open list of a pin list, if it was ever opened: it is built on first use only.
+QAbstractItemView* OpenedView(const QComboBox* box) {
+  return box->findChild<QAbstractItemView*>();
+}
+
 // A pin list: its current item is its value and its text; the open list is its child.
 class DropDownInterface : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
@@ -193,7 +199,8 @@ class DropDownInterface : public QAccessibleWidget, public QAccessibleTextInterf
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     state.expandable = true;
-    state.expanded = Box()->view()->isVisible();
+    const QAbstractItemView* view = OpenedView(Box());
+    state.expanded = view && view->isVisible();
     state.collapsed = !state.expanded;
     return state;
   }
@@ -211,7 +218,7 @@ class DropDownInterface : public QAccessibleWidget, public QAccessibleTextInterf
   }
   void doAction(const QString& actionName) override {
     if (actionName == showMenuAction() || actionName == pressAction()) {
-      if (Box()->view()->isVisible())
+      if (state().expanded)
         Box()->hidePopup();
       else
         Box()->showPopup();
@@ -321,33 +328,31 @@ void WatchList(DropDown* list) {
   // A screen reader speaks a list's new item as inserted text that is also selected; a pick
   // from the open list is spoken as the focus comes back to the list.
   QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int) {
-    if (list->view()->isVisible() || list->property(kPopupClosing).toBool()) return;
+    const QAbstractItemView* view = OpenedView(list);
+    if ((view && view->isVisible()) || list->property(kPopupClosing).toBool()) return;
     QAccessibleTextInsertEvent event(list, 0, list->currentText());
     QAccessible::updateAccessibility(&event);
   });
-  QAbstractItemView* view = list->view();
-  struct OpenWatch : QObject {
-    OpenWatch(QObject* parent, QWidget* list) : QObject(parent), list(list) {}
-    QWidget* list;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Hide) {
-        list->setProperty(kPopupClosing, true);
-        QTimer::singleShot(0, list, [list = list] { list->setProperty(kPopupClosing, false); });
-      }
-      if (event->type() == QEvent::FocusIn) {
-        auto* view = static_cast<QAbstractItemView*>(watched);
-        // After the list's own focus event, which Qt sends once this one is handled.
-        QTimer::singleShot(0, view, [view] {
-          if (!view->hasFocus() || !view->currentIndex().isValid()) return;
-          QAccessibleEvent focus(view, QAccessible::Focus);
-          focus.setChild(view->currentIndex().row());
-          QAccessible::updateAccessibility(&focus);
-        });
-      }
-      return false;
+}
+
+// Focus moving into an open list says its highlighted item, after the list's own focus event;
+// focus coming back from it marks the list, so the pick is spoken once, by the focus.
+void FocusChanged(QWidget* old, QWidget* now) {
+  if (auto* view = qobject_cast<QAbstractItemView*>(now)) {
+    if (dynamic_cast<DropDown*>(view->parentWidget() ? view->parentWidget()->parentWidget()
+                                                     : nullptr)) {
+      QTimer::singleShot(0, view, [view] {
+        if (!view->hasFocus() || !view->currentIndex().isValid()) return;
+        QAccessibleEvent focus(view, QAccessible::Focus);
+        focus.setChild(view->currentIndex().row());
+        QAccessible::updateAccessibility(&focus);
+      });
     }
-  };
-  view->installEventFilter(new OpenWatch(view, list));
+  }
+  if (auto* list = dynamic_cast<DropDown*>(now); list && qobject_cast<QAbstractItemView*>(old)) {
+    list->setProperty(kPopupClosing, true);
+    QTimer::singleShot(0, list, [list] { list->setProperty(kPopupClosing, false); });
+  }
 }
 
 // The style draws focus frames only after a focus change by keyboard, and showing a window
@@ -398,6 +403,7 @@ void SetUpAccessibility(TForm9454& form) {
     if (iface && !IsOurs(iface))
       QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
   }
+  QObject::connect(qApp, &QApplication::focusChanged, &form, FocusChanged);
   for (QComboBox* box : form.findChildren<QComboBox*>()) {
     if (auto* list = dynamic_cast<DropDown*>(box)) WatchList(list);
   }

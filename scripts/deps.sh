@@ -14,6 +14,8 @@ PINLOOM_PACKAGES=(
   libboost-dev
   g++-aarch64-linux-gnu qemu-user-static googletest
   clang-tidy clang-format
+  orca speech-dispatcher speech-dispatcher-audio-plugins libao4 espeak-ng at-spi2-core
+  python3-pyatspi dbus-daemon locales
 )
 
 pinloom_install_missing() {

@@ -1,6 +1,7 @@
 // What a screen reader hears of the window and what a keyboard alone can do in it.
 #include "app/accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -77,6 +78,12 @@ class AccessibilityTest : public QObject {
   void enterPressesEachButtonAndNothingElse();
   void focusFrameIsPaintedFromTheFirstFrame();
   void messageWindowShowsASteadyFocusFrame();
+  void fieldsReportTheirWholeTextInOneRun();
+  void entrySelectionIsNotReportedButTheUsersIs();
+  void listsReportTheirItemAndEachChange();
+  void radioItemsAreNotLabelledByTheirGroup();
+  void pictureIsAKeyboardStopAfterTheMessageWindow();
+  void resultsAreAnnouncedWithTheirLineCount();
 
  private:
   std::unique_ptr<RecordingDialogs> dialogs_;
@@ -86,7 +93,7 @@ class AccessibilityTest : public QObject {
 void AccessibilityTest::everyControlIsSpokenOnceByItsLabel() {
   TForm9454& f = *form_;
   const QString bits = QStringLiteral("0 或 1，8 位");
-  const QString count = QStringLiteral("数字，0~255");
+  const QString count = QStringLiteral("数字，0 到 255");
   std::map<QWidget*, Spoken> expected{
       {&f, {QAccessible::Window, QStringLiteral("Pinloom"), {}}},
       {f.EditFreq, {QAccessible::EditableText, "振荡频率 Hz", "数字，最多 8 位"}},
@@ -320,6 +327,135 @@ void AccessibilityTest::messageWindowShowsASteadyFocusFrame() {
   }
   f.ButtonRun->setFocus();
   QCOMPARE(memo->grab().toImage(), plain);
+}
+
+void AccessibilityTest::fieldsReportTheirWholeTextInOneRun() {
+  TForm9454& f = *form_;
+  // Figures, counts and a lone character: one run from 0 to the end wherever it is asked.
+  f.EditT0Cnt->SetText("255");
+  f.EditP0->SetText("0");
+  for (pinloom::app::Edit* edit : {f.EditFreq, f.EditT0Cnt, f.EditP0, f.EditT0Cyc}) {
+    const char* name = qPrintable(edit->objectName());
+    QAccessibleTextInterface* text = Interface(edit)->textInterface();
+    QVERIFY2(text, name);
+    const int length = static_cast<int>(edit->text().size());
+    QCOMPARE(text->characterCount(), length);
+    QCOMPARE(text->text(0, length), edit->text());
+    QCOMPARE(Interface(edit)->text(QAccessible::Value), edit->text());
+    for (int offset : {0, length / 2, length - 1, length}) {
+      int start = -1, end = -1;
+      text->attributes(offset, &start, &end);
+      QVERIFY2(start == 0 && end == length, name);
+    }
+  }
+  QVERIFY(Interface(f.EditT0Cyc)->state().readOnly);
+  QVERIFY(!Interface(f.EditT0Cyc)->editableTextInterface());
+  QVERIFY(Interface(f.EditFreq)->editableTextInterface());
+}
+
+void AccessibilityTest::entrySelectionIsNotReportedButTheUsersIs() {
+  TForm9454& f = *form_;
+  QAccessibleTextInterface* text = Interface(f.EditFreq)->textInterface();
+  f.EditFreq->setFocus();
+  QTest::keyClick(f.EditFreq, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), f.EditP0);
+  // Qt selects the whole text on entry, as the user sees; the bus is not told of it.
+  QVERIFY(f.EditP0->hasSelectedText());
+  text = Interface(f.EditP0)->textInterface();
+  QCOMPARE(text->selectionCount(), 0);
+  // A modifier alone keeps it so; a selection the user makes is reported as it is.
+  QTest::keyClick(f.EditP0, Qt::Key_Shift);
+  QCOMPARE(text->selectionCount(), 0);
+  QTest::keyClick(f.EditP0, Qt::Key_Home);
+  QTest::keyClick(f.EditP0, Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(f.EditP0, Qt::Key_Right, Qt::ShiftModifier);
+  QCOMPARE(text->selectionCount(), 1);
+  int start = -1, end = -1;
+  text->selection(0, &start, &end);
+  QCOMPARE(std::make_pair(start, end), std::make_pair(0, 2));
+}
+
+void AccessibilityTest::listsReportTheirItemAndEachChange() {
+  TForm9454& f = *form_;
+  pinloom::app::DropDown* list = f.ComboBoxP07;
+  QAccessibleInterface* iface = Interface(list);
+  QAccessibleTextInterface* text = iface->textInterface();
+  QVERIFY(text);
+  QCOMPARE(iface->text(QAccessible::Value), list->currentText());
+  QCOMPARE(text->text(0, text->characterCount()), list->currentText());
+  QCOMPARE(iface->childCount(), 1);
+  QCOMPARE(iface->child(0)->object(), list->view());
+
+  // The item follows every change, by the user's key or by code. (The events themselves are
+  // heard in the screen-reader test: this platform has no accessibility bus.)
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  QCOMPARE(text->text(0, text->characterCount()), list->itemText(1));
+  list->SetItemIndex(2);
+  QCOMPARE(text->text(0, text->characterCount()), list->itemText(2));
+  QCOMPARE(iface->text(QAccessible::Value), list->itemText(2));
+}
+
+void AccessibilityTest::radioItemsAreNotLabelledByTheirGroup() {
+  for (RadioGroup* group : Groups(*form_)) {
+    for (QRadioButton* item : group->Buttons()) {
+      QAccessibleInterface* iface = Interface(item);
+      QCOMPARE(iface->text(QAccessible::Name), item->text());
+      for (const auto& [target, relation] : iface->relations(QAccessible::Label))
+        QVERIFY2(target->object() != group, qPrintable(item->objectName()));
+      QCOMPARE(iface->state().checked, item->isChecked());
+      QVERIFY(iface->state().checkable);
+    }
+  }
+}
+
+void AccessibilityTest::pictureIsAKeyboardStopAfterTheMessageWindow() {
+  TForm9454& f = *form_;
+  f.MemoDisplay->setFocus();
+  QTest::keyClick(f.MemoDisplay, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), f.Image1);
+  QVERIFY(Interface(f.Image1)->state().focused);
+  QTest::keyClick(f.Image1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), f.CheckBoxADCRun);
+  QTest::keyClick(f.CheckBoxADCRun, Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), f.Image1);
+}
+
+void AccessibilityTest::resultsAreAnnouncedWithTheirLineCount() {
+  TForm9454& f = *form_;
+  QWidget* notice = f.findChild<QWidget*>(QStringLiteral("MessageNotice"));
+  QVERIFY(notice);
+  QCOMPARE(Interface(notice)->role(), QAccessible::Notification);
+  QCOMPARE(notice->size(), QSize(0, 0));
+  const QImage before = f.grab().toImage();
+  struct Case {
+    QPushButton* button;
+    QString news;
+  };
+  for (const Case& c : {Case{f.ButtonRun, "汇编语言程序已显示在信息窗口"},
+                        Case{f.ButtonToC, "C 语言程序已显示在信息窗口"},
+                        Case{f.ButtonAbout, "关于信息已显示在信息窗口"}}) {
+    c.button->click();
+    const QString lines =
+        QStringLiteral("共 %1 行").arg(pinloom::app::LineCount(f.MemoDisplay->Text()));
+    const QString told = Interface(notice)->text(QAccessible::Name);
+    QVERIFY2(told.startsWith(c.news) && told.endsWith(lines), qPrintable(told));
+    QVERIFY(notice->isVisible());
+    QCOMPARE(Interface(f.MemoDisplay)->text(QAccessible::Description), told);
+  }
+  QVERIFY(pinloom::app::LineCount(f.MemoDisplay->Text()) > 1);
+  // The notice takes no room: the window looks as it did but for the message window's text.
+  const QImage after = f.grab().toImage();
+  const QRect memo(f.MemoDisplay->mapTo(&f, QPoint(0, 0)), f.MemoDisplay->size());
+  for (int y = 0; y < before.height(); y += 3) {
+    for (int x = 0; x < before.width(); x += 3) {
+      if (memo.contains(x, y) || f.ButtonToB->geometry().contains(x, y) ||
+          f.ButtonSave->geometry().contains(x, y) || f.ButtonAbout->geometry().contains(x, y))
+        continue;
+      QVERIFY2(before.pixel(x, y) == after.pixel(x, y),
+               qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
+  }
 }
 
 int main(int argc, char* argv[]) {

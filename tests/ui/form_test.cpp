@@ -391,7 +391,8 @@ void FormTest::tabOrderFollowsTheListAndSkipsDisabled() {
       "RadioGroupPWMInt", "RadioGroupPWMRld", "RadioGroupADCDiv", "RadioGroupADCPin",
       "EditT0Cnt",        "EditT0Cyc",        "EditPWMCnt",       "EditPF",
       "RadioGroupPWMCnt", "ButtonToC",        "ButtonRun",        "ButtonAbout",
-      "ButtonExit",       "MemoDisplay",      "CheckBoxADCRun",   "ComboBoxP07"};
+      "ButtonExit",       "MemoDisplay",      "Image1",           "CheckBoxADCRun",
+      "ComboBoxP07"};
   f.ComboBoxP07->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), f.ComboBoxP07);
   QStringList seen{"ComboBoxP07"};

@@ -58,9 +58,9 @@ save_as() {
   fail "nothing saved to $path, or the save dialog stays open"
 }
 
-# The focus starts on P0.7; backwards past the check box, the message window, 退出, 关于 and
-# 汇编语言 (转换大写 and 另存为... are disabled) it reaches C 语言.
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
+# The focus starts on P0.7; backwards past the check box, the package picture, the message
+# window, 退出, 关于 and 汇编语言 (转换大写 and 另存为... are disabled) it reaches C 语言.
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
 # 汇编语言, then 另存为...: 转换大写 is disabled after a C program.
 keys Tab Tab Return
 save_as "$work/out/program.c"
