@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
@@ -370,6 +371,34 @@ class FocusFramesAlways : public QObject {
   }
 };
 
+// The picture shows the keyboard focus as the message window does: a steady frame in the
+// highlight colour over its edge, painted after the picture, so the picture itself is unchanged.
+class PictureFocusFrame : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        widget->update();
+        return false;
+      case QEvent::Paint: {
+        if (!widget->hasFocus()) return false;
+        static_cast<QObject*>(widget)->event(event);  // the picture first
+        QPainter painter(widget);
+        painter.setPen(widget->palette().color(QPalette::Highlight));
+        painter.drawRect(widget->rect().adjusted(0, 0, -1, -1));
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+};
+
 }  // namespace
 
 QString PackagePictureDescription() {
@@ -426,6 +455,7 @@ void SetUpAccessibility(TForm9454& form) {
   form.Image1->setAccessibleDescription(PackagePictureDescription());
   // The picture is a keyboard stop after the message window, so its description can be heard.
   form.Image1->setFocusPolicy(Qt::TabFocus);
+  form.Image1->installEventFilter(new PictureFocusFrame(form.Image1));
   QWidget::setTabOrder(form.MemoDisplay, form.Image1);
 
   // Takes no room and no focus; shown, a screen reader speaks its name as a notification.

@@ -411,12 +411,24 @@ void AccessibilityTest::radioItemsAreNotLabelledByTheirGroup() {
 
 void AccessibilityTest::pictureIsAKeyboardStopAfterTheMessageWindow() {
   TForm9454& f = *form_;
+  const QImage plain = f.Image1->grab().toImage();
   f.MemoDisplay->setFocus();
   QTest::keyClick(f.MemoDisplay, Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), f.Image1);
   QVERIFY(Interface(f.Image1)->state().focused);
+  // Focused, it shows a frame on its edge; inside, the picture is as it was.
+  const QImage focused = f.Image1->grab().toImage();
+  const QColor highlight = f.Image1->palette().color(QPalette::Highlight);
+  for (const QPoint& p : {QPoint(0, 0), QPoint(plain.width() - 1, plain.height() / 2),
+                          QPoint(plain.width() / 2, plain.height() - 1)}) {
+    QCOMPARE(focused.pixelColor(p), highlight);
+    QVERIFY(plain.pixelColor(p) != highlight);
+  }
+  QCOMPARE(focused.copy(1, 1, plain.width() - 2, plain.height() - 2),
+           plain.copy(1, 1, plain.width() - 2, plain.height() - 2));
   QTest::keyClick(f.Image1, Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), f.CheckBoxADCRun);
+  QCOMPARE(f.Image1->grab().toImage(), plain);
   QTest::keyClick(f.CheckBoxADCRun, Qt::Key_Backtab);
   QCOMPARE(QApplication::focusWidget(), f.Image1);
 }

@@ -136,7 +136,8 @@ settle() {  # until nothing new has been said for 0.5 s, at most 5 s
 settle
 
 heard=()   # what the last step made the screen reader say, line by line
-all=()     # the whole session, for the transcript
+mapfile -t all < <(spoken | tail -n +2)  # the whole session, for the transcript
+all=("[start]" "${all[@]}")
 # Presses KEY and waits until EXPECTED has been said and the speech has been quiet for a moment.
 step() {
   local key=$1 expected=$2 before after i quiet=0
@@ -291,6 +292,9 @@ expect_match "P0.7, Down in the open list" '输入\.?'
 step Return "P0.7 组合框"
 expect_lines "P0.7 picked" "P0.7 组合框."
 expect_match "P0.7 picked" '输入\.?'
+# Where Am I says the list and its item.
+step KP_Enter "P0.7 组合框"
+expect_match "Where Am I on P0.7" '输入\.?'
 
 # Enter on 汇编语言: the result is announced with its line count (backwards past the check
 # box, the picture, the message window, 退出 and 关于).
