@@ -32,6 +32,7 @@ const char kNoticeName[] = "MessageNotice";
 
 // One run of text attributes over the whole text: an empty run makes a screen reader cut the
 // text at its offset and lose the last character.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the bounds, as Qt's interface has them
 QString WholeRun(int characterCount, int* startOffset, int* endOffset) {
   *startOffset = 0;
   *endOffset = characterCount;
@@ -81,6 +82,7 @@ class EditInterface : public QAccessibleWidget,
   void removeSelection(int selectionIndex) override {
     if (selectionIndex == 0) Line()->deselect();
   }
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): Qt's signature
   void setSelection(int selectionIndex, int startOffset, int endOffset) override {
     if (selectionIndex == 0) addSelection(startOffset, endOffset);
   }
@@ -230,6 +232,7 @@ class DropDownInterface : public QAccessibleWidget, public QAccessibleTextInterf
 
   // QAccessibleTextInterface: the item's text, read-only, and selected as a whole, as in a list
   // whose entry shows its item.
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): Qt's signature
   void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
     *startOffset = 0;
     *endOffset = selectionIndex == 0 ? characterCount() : 0;
@@ -336,25 +339,46 @@ void WatchList(DropDown* list) {
   });
 }
 
-// Focus moving into an open list says its highlighted item, after the list's own focus event;
-// focus coming back from it marks the list, so the pick is spoken once, by the focus.
+// Focus moving into an open list says its highlighted item, after the list's own focus event
+// (a zero timer of the list's, made on first opening); focus coming back from it marks the list,
+// so the pick is spoken once, by the focus, until the next key or click on the list.
 void FocusChanged(QWidget* old, QWidget* now) {
   if (auto* view = qobject_cast<QAbstractItemView*>(now)) {
-    if (dynamic_cast<DropDown*>(view->parentWidget() ? view->parentWidget()->parentWidget()
-                                                     : nullptr)) {
-      QTimer::singleShot(0, view, [view] {
-        if (!view->hasFocus() || !view->currentIndex().isValid()) return;
-        QAccessibleEvent focus(view, QAccessible::Focus);
-        focus.setChild(view->currentIndex().row());
-        QAccessible::updateAccessibility(&focus);
-      });
+    QWidget* container = view->parentWidget();
+    auto* list = dynamic_cast<DropDown*>(container ? container->parentWidget() : nullptr);
+    if (list) {
+      auto* later = view->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+      if (!later) {
+        later = new QTimer(view);
+        later->setSingleShot(true);
+        later->setInterval(0);
+        QObject::connect(later, &QTimer::timeout, view, [view] {
+          if (!view->hasFocus() || !view->currentIndex().isValid()) return;
+          QAccessibleEvent focus(view, QAccessible::Focus);
+          focus.setChild(view->currentIndex().row());
+          QAccessible::updateAccessibility(&focus);
+        });
+      }
+      later->start();
     }
   }
-  if (auto* list = dynamic_cast<DropDown*>(now); list && qobject_cast<QAbstractItemView*>(old)) {
+  if (auto* list = dynamic_cast<DropDown*>(now); list && qobject_cast<QAbstractItemView*>(old))
     list->setProperty(kPopupClosing, true);
-    QTimer::singleShot(0, list, [list] { list->setProperty(kPopupClosing, false); });
-  }
 }
+
+// Ends the mark of a pick (see FocusChanged) at the next key or click on the list.
+class PickEnd : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel)
+      watched->setProperty(kPopupClosing, false);
+    return false;
+  }
+};
 
 // The style draws focus frames only after a focus change by keyboard, and showing a window
 // forgets that one happened. This window is meant to be worked by keyboard, so it shows where
@@ -422,6 +446,7 @@ void SetUpAccessibility(TForm9454& form) {
   // already; drop those so the next query asks the factory.
   std::vector<QObject*> made{&form};
   for (QWidget* w : form.findChildren<QWidget*>()) {
+    if (!w) continue;
     if (dynamic_cast<Edit*>(w) || dynamic_cast<DropDown*>(w) ||
         (qobject_cast<QRadioButton*>(w) && dynamic_cast<RadioGroup*>(w->parent()))) {
       made.push_back(w);
@@ -434,7 +459,10 @@ void SetUpAccessibility(TForm9454& form) {
   }
   QObject::connect(qApp, &QApplication::focusChanged, &form, FocusChanged);
   for (QComboBox* box : form.findChildren<QComboBox*>()) {
-    if (auto* list = dynamic_cast<DropDown*>(box)) WatchList(list);
+    if (auto* list = dynamic_cast<DropDown*>(box)) {
+      WatchList(list);
+      list->installEventFilter(new PickEnd(list));
+    }
   }
   for (QLineEdit* line : form.findChildren<QLineEdit*>()) {
     if (dynamic_cast<Edit*>(line)) line->installEventFilter(new EntrySelectionWatch(line));

@@ -355,13 +355,12 @@ void AccessibilityTest::fieldsReportTheirWholeTextInOneRun() {
 
 void AccessibilityTest::entrySelectionIsNotReportedButTheUsersIs() {
   TForm9454& f = *form_;
-  QAccessibleTextInterface* text = Interface(f.EditFreq)->textInterface();
   f.EditFreq->setFocus();
   QTest::keyClick(f.EditFreq, Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), f.EditP0);
   // Qt selects the whole text on entry, as the user sees; the bus is not told of it.
   QVERIFY(f.EditP0->hasSelectedText());
-  text = Interface(f.EditP0)->textInterface();
+  QAccessibleTextInterface* text = Interface(f.EditP0)->textInterface();
   QCOMPARE(text->selectionCount(), 0);
   // A modifier alone keeps it so; a selection the user makes is reported as it is.
   QTest::keyClick(f.EditP0, Qt::Key_Shift);
