@@ -80,7 +80,10 @@ trap cleanup EXIT
 
 speech-dispatcher -s -t 0 -C "$work/speechd" -L "$work" >"$work/speechd.out" 2>&1 &
 pids+=($!)
-# The screen reader as installed, its debug log written line by line (it is read while written).
+# The screen reader as installed, with three launcher habits off, as a private session needs:
+# its debug log is written line by line (it is read while written); it neither kills other
+# users' or sessions' screen readers found by name (--replace) nor refuses to start beside
+# them; it keeps its interpreter's process name, so no other session's --replace kills it.
 orca_python=$(sed -n '1s/^#! *//p' "$(command -v orca)")
 LOCPATH=$work/locale LANG=zh_CN.UTF-8 LANGUAGE=zh_CN LC_ALL=zh_CN.UTF-8 $orca_python -c '
 import builtins, runpy, shutil, sys
@@ -93,8 +96,11 @@ def open_log_by_line(file, mode="r", buffering=-1, *args, **kwargs):
 builtins.open = open_log_by_line
 orca = shutil.which("orca")
 sys.argv = [orca] + sys.argv[2:]
-runpy.run_path(orca, run_name="__main__")
-' "$log" -u "$work/orca" --debug-file="$log" --replace >"$work/orca.out" 2>&1 &
+main = runpy.run_path(orca, run_name="orca_launcher")["main"]
+main.__globals__["otherOrcas"] = lambda: []
+main.__globals__["setProcessName"] = lambda name: None
+sys.exit(main())
+' "$log" -u "$work/orca" --debug-file="$log" >"$work/orca.out" 2>&1 &
 pids+=($!)
 
 # Every line the screen reader sent to speech, in order.
