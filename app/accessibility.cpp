@@ -117,11 +117,11 @@ class EditInterface : public QAccessibleWidget,
     return WholeRun(characterCount(), startOffset, endOffset);
   }
 
-  // QAccessibleEditableTextInterface: what an assistive tool writes goes in as a paste would.
+  // QAccessibleEditableTextInterface: what an assistive tool writes or deletes is an edit by the
+  // user, and goes in as a paste would.
   void deleteText(int startOffset, int endOffset) override {
-    QString text = Line()->text();
-    text.remove(startOffset, endOffset - startOffset);
-    Line()->setText(text);
+    Line()->setSelection(startOffset, endOffset - startOffset);
+    Line()->del();
   }
   void insertText(int offset, const QString& text) override {
     Line()->setCursorPosition(offset);

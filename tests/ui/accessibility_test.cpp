@@ -80,6 +80,7 @@ class AccessibilityTest : public QObject {
   void messageWindowShowsASteadyFocusFrame();
   void fieldsReportTheirWholeTextInOneRun();
   void entrySelectionIsNotReportedButTheUsersIs();
+  void editsByAnAssistiveToolRunTheFieldsHandler();
   void listsReportTheirItemAndEachChange();
   void radioItemsAreNotLabelledByTheirGroup();
   void pictureIsAKeyboardStopAfterTheMessageWindow();
@@ -372,6 +373,23 @@ void AccessibilityTest::entrySelectionIsNotReportedButTheUsersIs() {
   int start = -1, end = -1;
   text->selection(0, &start, &end);
   QCOMPARE(std::make_pair(start, end), std::make_pair(0, 2));
+}
+
+void AccessibilityTest::editsByAnAssistiveToolRunTheFieldsHandler() {
+  TForm9454& f = *form_;
+  QAccessibleEditableTextInterface* edit = Interface(f.EditT0Cnt)->editableTextInterface();
+  QVERIFY(edit);
+  QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("0"));
+  const QString first = f.EditT0Cyc->text();
+  edit->replaceText(0, 1, QStringLiteral("25\n9"));  // as a paste: up to the line break
+  QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("25"));
+  const QString second = f.EditT0Cyc->text();
+  QVERIFY(second != first);  // the count's handler ran
+  edit->deleteText(1, 2);
+  QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("2"));
+  QVERIFY(f.EditT0Cyc->text() != second);
+  edit->insertText(1, QStringLiteral("0"));
+  QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("20"));
 }
 
 void AccessibilityTest::listsReportTheirItemAndEachChange() {
