@@ -1,11 +1,101 @@
 #include "app/dialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <algorithm>
 
 namespace pinloom::app {
+
+namespace {
+
+// Places a dialog over the centre of its parent's frame, and when it closes gives the keyboard
+// back to the control of the parent's window that had it. Dialogs the dialog opens itself (the
+// save dialog's replace question) are kept the same way.
+class DialogKeeper : public QObject {
+ public:
+  explicit DialogKeeper(QDialog* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || event->spontaneous()) return false;
+    switch (event->type()) {
+      case QEvent::ChildPolished: {
+        auto* child = qobject_cast<QDialog*>(static_cast<QChildEvent*>(event)->child());
+        if (child && child->isWindow()) child->installEventFilter(this);
+        return false;
+      }
+      case QEvent::Show: {
+        QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        if (!owner) return false;
+        returnTo_.insert(dialog, owner->focusWidget());
+        // The dialog's own show handling first: a message box takes its final size there.
+        static_cast<QObject*>(dialog)->event(event);
+        Centre(dialog, owner);
+        return true;
+      }
+      case QEvent::Hide: {
+        QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        if (owner) GiveBackKeyboard(owner, returnTo_.take(dialog));
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // The window manager frames the dialog only once it is mapped, so its frame is taken to be
+  // the parent's; Qt's own placement assumes the position it sets includes that frame, which
+  // puts every dialog up and left by it.
+  static void Centre(QDialog* dialog, const QWidget* owner) {
+    const QRect ownerFrame = owner->frameGeometry();
+    const QRect ownerClient = owner->geometry();
+    const QMargins frame(
+        ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
+        ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom());
+    const QSize size = dialog->size().grownBy(frame);
+    QRect placed(QPoint(ownerFrame.left() + (ownerFrame.width() - size.width()) / 2,
+                        ownerFrame.top() + (ownerFrame.height() - size.height()) / 2),
+                 size);
+    if (const QScreen* screen = owner->screen()) {
+      // Kept on the screen, title bar first, as Qt's own placement does.
+      const QRect desk = screen->availableGeometry();
+      placed.moveRight(std::min(placed.right(), desk.right()));
+      placed.moveBottom(std::min(placed.bottom(), desk.bottom()));
+      placed.moveLeft(std::max(placed.left(), desk.left()));
+      placed.moveTop(std::max(placed.top(), desk.top()));
+    }
+    dialog->move(placed.topLeft() + QPoint(frame.left(), frame.top()));
+  }
+
+  // Queued, so that it runs once the dialog has gone and only if its owner is then the window
+  // the user works in: a window manager may leave the keyboard nowhere when a dialog and then
+  // its owner close in quick succession.
+  static void GiveBackKeyboard(QWidget* owner, QPointer<QWidget> control) {
+    QMetaObject::invokeMethod(
+        owner,
+        [owner, control] {
+          if (!owner->isVisible()) return;
+          const QWidget* modal = QApplication::activeModalWidget();
+          if (modal && modal != owner) return;
+          if (control && control->window() == owner && control->isVisible() && control->isEnabled())
+            control->setFocus(Qt::ActiveWindowFocusReason);
+          owner->activateWindow();
+        },
+        Qt::QueuedConnection);
+  }
+
+  QHash<const QObject*, QPointer<QWidget>> returnTo_;
+};
+
+}  // namespace
 
 QString ErrorBoxText(const QString& message) {
   if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
@@ -28,12 +118,14 @@ QString ApplicationTitle() {
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, parent);
+  new DialogKeeper(&box);
   box.exec();
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& message) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
                   parent);
+  new DialogKeeper(&box);
   box.exec();
 }
 
@@ -47,6 +139,7 @@ std::optional<QString> QtDialogs::AskSaveFileName(QWidget* parent, const QString
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   dialog.setSizeGripEnabled(true);
+  new DialogKeeper(&dialog);
   const QFileInfo info(proposed);
   if (info.isAbsolute()) {
     dialog.setDirectory(info.absolutePath());
