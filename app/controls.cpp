@@ -140,15 +140,18 @@ void Edit::Paste(QClipboard::Mode mode) {
   insert(SingleLinePasteText(QApplication::clipboard()->text(mode)));
 }
 
+bool Edit::FilterKeeps(const QKeyEvent& event) {
+  const char32_t ch = TypedCharacter(event);
+  if (ch == 0 || !onKeyPress) return true;
+  bool keep = false;
+  guard_.Run([&] { keep = onKeyPress(ch); });
+  return keep;
+}
+
 void Edit::keyPressEvent(QKeyEvent* event) {
-  const char32_t ch = TypedCharacter(*event);
-  if (ch != 0 && onKeyPress) {
-    bool keep = false;
-    guard_.Run([&] { keep = onKeyPress(ch); });
-    if (!keep) {
-      event->accept();
-      return;
-    }
+  if (!FilterKeeps(*event)) {
+    event->accept();
+    return;
   }
   if (event->matches(QKeySequence::Paste)) {
     Paste();
@@ -170,9 +173,21 @@ void Edit::mouseReleaseEvent(QMouseEvent* event) {
 
 void Edit::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
-  // The standard paste entry is the one Qt wires to QLineEdit::paste: found so, it is told apart
-  // whatever its label says in the language loaded.
   for (QAction* action : menu->actions()) {
+    // An entry shows its shortcut after a tab; where the filter discards that key (Ctrl+V,
+    // Ctrl+C, ... in a filtered field) the entry does not advertise it.
+    const QString label = action->text();
+    const qsizetype tab = label.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+      const QKeySequence shown =
+          QKeySequence::fromString(label.mid(tab + 1), QKeySequence::NativeText);
+      if (!shown.isEmpty()) {
+        const QKeyEvent press(QEvent::KeyPress, shown[0].key(), shown[0].keyboardModifiers());
+        if (!FilterKeeps(press)) action->setText(label.left(tab));
+      }
+    }
+    // The standard paste entry is the one Qt wires to QLineEdit::paste: found so, it is told
+    // apart whatever its label says in the language loaded.
     if (!TakeOffPasteWire(action, this)) continue;
     action->setObjectName(QStringLiteral("edit-paste"));
     connect(action, &QAction::triggered, this, [this] { Paste(); });

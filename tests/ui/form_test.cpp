@@ -99,6 +99,8 @@ class FormTest : public QObject {
   void controlShortcutsDoNothingButMenuPasteWorks();
   void menuPasteIsFoundWhateverItsLabel_data();
   void menuPasteIsFoundWhateverItsLabel();
+  void menuShowsNoShortcutTheFilterDiscards_data();
+  void menuShowsNoShortcutTheFilterDiscards();
   void clickSelectsAllSoTypingReplaces();
   void textSetByTheProgramShowsFromItsFirstCharacter();
   void frequencyIsCappedAtTenMegahertz();
@@ -701,6 +703,55 @@ void FormTest::menuPasteIsFoundWhateverItsLabel() {
   // The window's own paste: one line, a character GBK lacks as '?', and the change handler ran.
   QCOMPARE(f.EditFreq->text(), QStringLiteral("12?"));
   QCOMPARE(dialogs_->shown, QStringList{"error: '12?' is not a valid floating point value."});
+}
+
+void FormTest::menuShowsNoShortcutTheFilterDiscards_data() {
+  QTest::addColumn<QString>("translation");
+  QTest::newRow("untranslated") << QString();
+  QTest::newRow("zh_CN") << QStringLiteral(":/translations/qtbase_zh_CN.qm");
+}
+
+void FormTest::menuShowsNoShortcutTheFilterDiscards() {
+  QFETCH(QString, translation);
+  QTranslator translator;
+  if (!translation.isEmpty()) {
+    QVERIFY2(translator.load(translation), qPrintable(translation));
+    QVERIFY(QApplication::installTranslator(&translator));
+  }
+  QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);
+  QApplication::clipboard()->setText(QStringLiteral("1"));
+  TForm9454& f = *form_;
+  // Ctrl+letter types a control character, which a filtered field discards; a read-only figure
+  // has no filter and takes its shortcuts.
+  const struct {
+    Edit* edit;
+    const char* entry;  // Qt's untranslated label, without its shortcut
+    QKeySequence::StandardKey key;
+    bool shown;
+  } cases[] = {
+      {f.EditP1, "&Paste", QKeySequence::Paste, false},
+      {f.EditP1, "&Copy", QKeySequence::Copy, false},
+      {f.EditP1, "Cu&t", QKeySequence::Cut, false},
+      {f.EditP1, "&Undo", QKeySequence::Undo, false},
+      {f.EditT0Cnt, "Select All", QKeySequence::SelectAll, false},
+      {f.EditT0Cyc, "&Copy", QKeySequence::Copy, true},
+      {f.EditT0Cyc, "Select All", QKeySequence::SelectAll, true},
+  };
+  for (const auto& c : cases) {
+    const QString entry = QCoreApplication::translate("QLineEdit", c.entry);
+    QMenu* menu = OpenContextMenu(c.edit);
+    QVERIFY2(menu, qPrintable(c.edit->objectName()));
+    QStringList labels;
+    for (const QAction* a : menu->actions()) {
+      if (a->text().section(QLatin1Char('\t'), 0, 0) == entry) labels << a->text();
+    }
+    menu->close();
+    const QString expected =
+        c.shown ? entry + QLatin1Char('\t') + QKeySequence(c.key).toString(QKeySequence::NativeText)
+                : entry;
+    QCOMPARE(labels, QStringList{expected});
+  }
+  QApplication::removeTranslator(&translator);
 }
 
 void FormTest::clickSelectsAllSoTypingReplaces() {
