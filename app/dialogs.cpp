@@ -78,7 +78,7 @@ class DialogKeeper : public QObject {
   // Queued, so that it runs once the dialog has gone and only if its owner is then the window
   // the user works in: a window manager may leave the keyboard nowhere when a dialog and then
   // its owner close in quick succession.
-  static void GiveBackKeyboard(QWidget* owner, QPointer<QWidget> control) {
+  static void GiveBackKeyboard(QWidget* owner, const QPointer<QWidget>& control) {
     QMetaObject::invokeMethod(
         owner,
         [owner, control] {
