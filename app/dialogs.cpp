@@ -14,6 +14,35 @@ namespace pinloom::app {
 
 namespace {
 
+// Gives the keyboard back to the control of a window once the dialog it opened has gone. Posted,
+// so that it runs after the dialog's closing and only if the window is then the one the user
+// works in: a window manager may leave the keyboard nowhere when a dialog and then its owner
+// close in quick succession. A child of the window, it goes with it.
+class KeyboardReturn : public QObject {
+ public:
+  KeyboardReturn(QWidget* owner, const QPointer<QWidget>& control)
+      : QObject(owner), owner_(owner), control_(control) {
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QObject::event(event);
+    deleteLater();
+    if (!owner_->isVisible()) return true;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != owner_) return true;
+    if (control_ && control_->window() == owner_ && control_->isVisible() && control_->isEnabled())
+      control_->setFocus(Qt::ActiveWindowFocusReason);
+    owner_->activateWindow();
+    return true;
+  }
+
+ private:
+  QWidget* owner_;
+  QPointer<QWidget> control_;
+};
+
 // Places a dialog over the centre of its parent's frame, and when it closes gives the keyboard
 // back to the control of the parent's window that had it. Dialogs the dialog opens itself (the
 // save dialog's replace question) are kept the same way.
@@ -42,7 +71,7 @@ class DialogKeeper : public QObject {
       }
       case QEvent::Hide: {
         QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-        if (owner) GiveBackKeyboard(owner, returnTo_.take(dialog));
+        if (owner) new KeyboardReturn(owner, returnTo_.take(dialog));
         return false;
       }
       default:
@@ -73,23 +102,6 @@ class DialogKeeper : public QObject {
       placed.moveTop(std::max(placed.top(), desk.top()));
     }
     dialog->move(placed.topLeft() + QPoint(frame.left(), frame.top()));
-  }
-
-  // Queued, so that it runs once the dialog has gone and only if its owner is then the window
-  // the user works in: a window manager may leave the keyboard nowhere when a dialog and then
-  // its owner close in quick succession.
-  static void GiveBackKeyboard(QWidget* owner, const QPointer<QWidget>& control) {
-    QMetaObject::invokeMethod(
-        owner,
-        [owner, control] {
-          if (!owner->isVisible()) return;
-          const QWidget* modal = QApplication::activeModalWidget();
-          if (modal && modal != owner) return;
-          if (control && control->window() == owner && control->isVisible() && control->isEnabled())
-            control->setFocus(Qt::ActiveWindowFocusReason);
-          owner->activateWindow();
-        },
-        Qt::QueuedConnection);
   }
 
   QHash<const QObject*, QPointer<QWidget>> returnTo_;
