@@ -53,25 +53,31 @@ within_5s main_up || fail "no window named Pinloom"
 keys() { xdotool key --delay 30 "$@"; }
 name_of() { xdotool getwindowname "$1" 2>/dev/null || echo "?"; }
 
+# The window the keyboard is on, noted in $seen; true when it is $1.
+seen=
+focus_is() {
+  seen=$(xdotool getwindowfocus 2>/dev/null) && [ "$seen" = "$1" ]
+}
+# True when the keyboard is on a window of the program other than those given.
+focus_on_another() {
+  seen=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  local old
+  for old in "$@"; do [ "$seen" = "$old" ] && return 1; done
+  xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$seen"
+}
+
 # Waits until the keyboard is on window $1; names what just happened ($2) when it is not.
 focus_on() {
-  local want=$1 now=
-  is_on() { now=$(xdotool getwindowfocus 2>/dev/null) && [ "$now" = "$want" ]; }
-  within_5s is_on || fail "$2: the keyboard is on window $now ($(name_of "$now")), not on $want ($(name_of "$want"))"
+  within_5s focus_is "$1" ||
+    fail "$2: the keyboard is on window $seen ($(name_of "$seen")), not on $1 ($(name_of "$1"))"
 }
 
 # Waits for a window of the program other than those given to take the keyboard; prints its id.
 new_dialog() {
-  local what=$1 now=
+  local what=$1
   shift
-  is_new() {
-    now=$(xdotool getwindowfocus 2>/dev/null) || return 1
-    local old
-    for old in "$@"; do [ "$now" = "$old" ] && return 1; done
-    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$now"
-  }
-  within_5s is_new "$@" || fail "$what does not open and take the keyboard"
-  echo "$now"
+  within_5s focus_on_another "$@" || fail "$what does not open and take the keyboard"
+  echo "$seen"
 }
 
 # The doubled centre "x y" of window $1's frame: its client area grown by _NET_FRAME_EXTENTS.
@@ -94,9 +100,9 @@ centred() {
   owner=$(frame_centre2 "$2") || exit 1
   read -r dx dy <<<"$dialog"
   read -r ox oy <<<"$owner"
-  local offx=$(((dx - ox) / 2)) offy=$(((dy - oy) / 2))
-  if [ "${offx#-}" -gt 4 ] || [ "${offy#-}" -gt 4 ]; then
-    fail "$3 sits ($offx,$offy) px off the centre of its parent"
+  local offx=$((dx - ox)) offy=$((dy - oy))
+  if [ "${offx#-}" -gt 8 ] || [ "${offy#-}" -gt 8 ]; then
+    fail "$3 sits ($((offx / 2)),$((offy / 2))) px off the centre of its parent"
   fi
 }
 
