@@ -150,7 +150,8 @@ keys ctrl+a
 xdotool type --delay 5 "$target"
 keys Return
 focus_on "$main" "the first save"
-[ -s "$target" ] || fail "nothing saved to $target"
+saved() { [ -s "$target" ]; }
+within_5s saved || fail "nothing saved to $target: $(ls -A "$work/out")"
 
 for round in $(seq 20); do
   touch -d '2000-01-01' "$target"
