@@ -81,8 +81,8 @@ class DialogKeeper : public QObject {
 
  private:
   // The window manager frames the dialog only once it is mapped, so its frame is taken to be
-  // the parent's; Qt's own placement assumes the position it sets includes that frame, which
-  // puts every dialog up and left by it.
+  // the parent's. Qt's own placement takes the frame off a position that, before the mapping,
+  // is the client area's, which puts every dialog up and left by the frame.
   static void Centre(QDialog* dialog, const QWidget* owner) {
     const QRect ownerFrame = owner->frameGeometry();
     const QRect ownerClient = owner->geometry();
