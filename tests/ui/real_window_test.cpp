@@ -10,8 +10,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -54,6 +57,31 @@ Window FindWindowNamed(Display* display, Window root, const std::string& wanted)
   return found;
 }
 
+// The signal masks of /proc/PID/status (SigBlk, SigIgn, SigCgt): bit n-1 stands for signal n.
+std::map<std::string, std::uint64_t> SignalMasks(pid_t pid) {
+  std::map<std::string, std::uint64_t> masks;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    for (const char* name : {"SigBlk", "SigIgn", "SigCgt"}) {
+      if (line.rfind(std::string(name) + ":", 0) == 0) {
+        masks[name] = std::stoull(line.substr(std::strlen(name) + 1), nullptr, 16);
+      }
+    }
+  }
+  return masks;
+}
+
+std::string Hex(std::uint64_t mask) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(mask));
+  return text;
+}
+
+constexpr std::uint64_t Bit(int signal) {
+  return std::uint64_t{1} << (signal - 1);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -68,7 +96,20 @@ int main(int argc, char* argv[]) {
   }
   pid_t pid = 0;
   char* childArgv[] = {argv[1], nullptr};
-  if (posix_spawn(&pid, argv[1], nullptr, nullptr, childArgv, environ) != 0) {
+  // Every signal at its default and none blocked, whatever this test inherited, so that what the
+  // program shows below is what it set itself.
+  posix_spawnattr_t spawnAttributes;
+  posix_spawnattr_init(&spawnAttributes);
+  sigset_t all;
+  sigset_t none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&spawnAttributes, &all);
+  posix_spawnattr_setsigmask(&spawnAttributes, &none);
+  posix_spawnattr_setflags(&spawnAttributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  const int spawned = posix_spawn(&pid, argv[1], nullptr, &spawnAttributes, childArgv, environ);
+  posix_spawnattr_destroy(&spawnAttributes);
+  if (spawned != 0) {
     std::perror("posix_spawn");
     return 2;
   }
@@ -86,6 +127,19 @@ int main(int argc, char* argv[]) {
     waitpid(pid, nullptr, 0);
     return 1;
   }
+
+  // Start-up ignores SIGPIPE and SIGXFSZ, so that a write error is reported rather than fatal,
+  // and changes no other standard signal (1 to 31; the C library keeps real-time signals of its
+  // own).
+  std::map<std::string, std::uint64_t> masks = SignalMasks(pid);
+  const std::uint64_t standard = Bit(32) - 1;
+  Check((masks["SigIgn"] & standard) == (Bit(SIGPIPE) | Bit(SIGXFSZ)),
+        "the running program ignores SIGPIPE and SIGXFSZ and no other signal (SigIgn " +
+            Hex(masks["SigIgn"]) + ")");
+  Check((masks["SigCgt"] & standard) == 0,
+        "the running program catches no standard signal (SigCgt " + Hex(masks["SigCgt"]) + ")");
+  Check(masks["SigBlk"] == 0,
+        "the running program's main thread blocks no signal (SigBlk " + Hex(masks["SigBlk"]) + ")");
 
   XWindowAttributes attributes;
   XGetWindowAttributes(display, window, &attributes);
