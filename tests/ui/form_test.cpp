@@ -54,11 +54,18 @@ void Choose(RadioGroup* group, int index) {
   QTest::mouseClick(group->Buttons()[static_cast<std::size_t>(index)], Qt::LeftButton);
 }
 
-// Selects an item of a drop-down list by keyboard, as a user can.
+// Selects an item of a drop-down list by keyboard, as a user can; a key that stops moving the
+// selection fails the test instead of pressing on for ever.
 void Choose(QComboBox* list, int index) {
   list->setFocus();
-  while (list->currentIndex() < index) QTest::keyClick(list, Qt::Key_Down);
-  while (list->currentIndex() > index) QTest::keyClick(list, Qt::Key_Up);
+  for (int presses = 0; list->currentIndex() != index; ++presses) {
+    if (presses > list->count()) {
+      QFAIL(qPrintable(QStringLiteral("%1 does not reach item %2 by the arrow keys")
+                           .arg(list->objectName())
+                           .arg(index)));
+    }
+    QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+  }
 }
 
 }  // namespace
