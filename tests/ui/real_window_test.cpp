@@ -6,12 +6,14 @@
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -94,6 +96,23 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "no X display\n");
     return 2;
   }
+  // The program's home and runtime folders are the test's own: nothing it does reaches the
+  // machine's, and whatever it wrote there is found.
+  char folderTemplate[] = "/tmp/pinloom-window.XXXXXX";
+  const char* folder = mkdtemp(folderTemplate);
+  if (!folder) {
+    std::perror("mkdtemp");
+    return 2;
+  }
+  const std::string home = std::string(folder) + "/home";
+  const std::string runtime = std::string(folder) + "/runtime";
+  mkdir(home.c_str(), 0700);
+  mkdir(runtime.c_str(), 0700);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+    unsetenv(name);
+
   pid_t pid = 0;
   char* childArgv[] = {argv[1], nullptr};
   // Every signal at its default and none blocked, whatever this test inherited, so that what the
@@ -121,10 +140,12 @@ int main(int argc, char* argv[]) {
     window = FindWindowNamed(display, DefaultRootWindow(display), "Pinloom");
     if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  const std::string removeFolder = "rm -rf '" + std::string(folder) + "'";
   Check(window != 0, "a window named Pinloom appears");
   if (!window) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+    if (std::system(removeFolder.c_str()) != 0) std::perror(removeFolder.c_str());
     return 1;
   }
 
@@ -191,6 +212,8 @@ int main(int argc, char* argv[]) {
     Check(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the program exits with code 0");
   }
   XCloseDisplay(display);
+  Check(rmdir(home.c_str()) == 0, "nothing is written to HOME");
+  if (std::system(removeFolder.c_str()) != 0) std::perror(removeFolder.c_str());
   std::printf("%d passed, %d failed\n", failures == 0 ? 1 : 0, failures == 0 ? 0 : 1);
   return failures == 0 ? 0 : 1;
 }
