@@ -84,6 +84,17 @@ constexpr std::uint64_t Bit(int signal) {
   return std::uint64_t{1} << (signal - 1);
 }
 
+// In a sanitizer build the sanitizers' runtime, not the program, catches these to report a crash.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr std::uint64_t kSanitizerCaught =
+    kSanitized ? Bit(SIGSEGV) | Bit(SIGBUS) | Bit(SIGFPE) : 0;
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -157,7 +168,7 @@ int main(int argc, char* argv[]) {
   Check((masks["SigIgn"] & standard) == (Bit(SIGPIPE) | Bit(SIGXFSZ)),
         "the running program ignores SIGPIPE and SIGXFSZ and no other signal (SigIgn " +
             Hex(masks["SigIgn"]) + ")");
-  Check((masks["SigCgt"] & standard) == 0,
+  Check((masks["SigCgt"] & standard & ~kSanitizerCaught) == 0,
         "the running program catches no standard signal (SigCgt " + Hex(masks["SigCgt"]) + ")");
   Check(masks["SigBlk"] == 0,
         "the running program's main thread blocks no signal (SigBlk " + Hex(masks["SigBlk"]) + ")");
