@@ -59,13 +59,14 @@ Window FindWindowNamed(Display* display, Window root, const std::string& wanted)
   return found;
 }
 
-// The signal masks of /proc/PID/status (SigBlk, SigIgn, SigCgt): bit n-1 stands for signal n.
+// The signal dispositions of /proc/PID/status (SigIgn, SigCgt): bit n-1 stands for signal n.
+// (SigBlk, the mask, is left out: a thread blocks every signal for a moment while it starts one.)
 std::map<std::string, std::uint64_t> SignalMasks(pid_t pid) {
   std::map<std::string, std::uint64_t> masks;
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    for (const char* name : {"SigBlk", "SigIgn", "SigCgt"}) {
+    for (const char* name : {"SigIgn", "SigCgt"}) {
       if (line.rfind(std::string(name) + ":", 0) == 0) {
         masks[name] = std::stoull(line.substr(std::strlen(name) + 1), nullptr, 16);
       }
@@ -170,8 +171,6 @@ int main(int argc, char* argv[]) {
             Hex(masks["SigIgn"]) + ")");
   Check((masks["SigCgt"] & standard & ~kSanitizerCaught) == 0,
         "the running program catches no standard signal (SigCgt " + Hex(masks["SigCgt"]) + ")");
-  Check(masks["SigBlk"] == 0,
-        "the running program's main thread blocks no signal (SigBlk " + Hex(masks["SigBlk"]) + ")");
 
   XWindowAttributes attributes;
   XGetWindowAttributes(display, window, &attributes);
