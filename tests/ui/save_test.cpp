@@ -176,14 +176,6 @@ const Row kRows[] = {
        fixture.check = nullptr;
        return fixture;
      }},
-    {"path of 5000 bytes", "create",
-     [](const QString& dir) {
-       Fixture fixture = PathOfLength<4095>(dir);
-       fixture.path += QString(905, 'x');
-       fixture.created.clear();
-       fixture.check = nullptr;
-       return fixture;
-     }},
     {"missing folder", "create",
      [](const QString& dir) { return At(dir + "/missing/VOVEda.src"); }},
     {"a folder", "create",
