@@ -21,7 +21,8 @@ free=4711
 while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
 : >"$work/stdin"
 
-# platform ("-": not set) | DISPLAY ("-": not set) | what the line must contain
+# platform ("-": not set) | DISPLAY ("-": not set) | what the line must contain. (The framebuffer
+# and EGL platforms are left out: they open the machine's console and device nodes.)
 cases="-|-|DISPLAY is not set
 -|:$free|display ':$free'
 |-|DISPLAY is not set
@@ -31,13 +32,12 @@ xcb;wayland|:$free|display ':$free'
 wayland;xcb|:$free|display ':$free'
 wayland|-|'wayland'
 wayland-egl|-|'wayland-egl'
-no-such-platform|-|'no-such-platform'
-linuxfb:fb=$work/no-framebuffer|-|'linuxfb:fb=$work/no-framebuffer'"
+no-such-platform|-|'no-such-platform'"
 
 while IFS='|' read -r platform display wanted; do
   mkdir -p "$work/run" "$work/home" "$work/runtime"
   chmod 700 "$work/runtime"
-  env=(PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_FB_DISABLE_INPUT=1)
+  env=(PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime")
   [ "$platform" != - ] && env+=(QT_QPA_PLATFORM="$platform")
   [ "$display" != - ] && env+=(DISPLAY="$display")
   # An abort would leave a core file in the working folder, as far as the system writes them.
