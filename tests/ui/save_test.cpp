@@ -86,7 +86,7 @@ std::map<std::string, QByteArray> Attributes(const QString& path) {
 
 // A node of the null device (minor 3) or of the full one (7), in the test's own folder (never the
 // system's /dev); why it cannot be used here, or nothing.
-QString MakeNullDevice(const QString& path, unsigned minor = 3) {
+QString MakeMemoryDevice(const QString& path, unsigned minor = 3) {
   if (!IsRoot()) return "making a device node needs root";
   if (mknod(Local(path).constData(), S_IFCHR | 0666, makedev(1, minor)) != 0) {
     return "making a device node is not permitted here";
@@ -268,7 +268,7 @@ const Row kRows[] = {
      [](const QString& dir) {
        Fixture fixture = At(dir + "/null");
        fixture.keepsNoBytes = true;
-       fixture.skip = MakeNullDevice(fixture.path);
+       fixture.skip = MakeMemoryDevice(fixture.path);
        fixture.check = [](const QString& path) {
          const struct stat info = Stat(path);
          QVERIFY(S_ISCHR(info.st_mode));
@@ -279,7 +279,7 @@ const Row kRows[] = {
     {"full device", "Stream write error",
      [](const QString& dir) {
        Fixture fixture = At(dir + "/full");
-       fixture.skip = MakeNullDevice(fixture.path, 7);
+       fixture.skip = MakeMemoryDevice(fixture.path, 7);
        fixture.received = [] { return QByteArray(); };  // reading it gives zeros without end
        fixture.check = [](const QString& path) { QVERIFY(S_ISCHR(Stat(path).st_mode)); };
        return fixture;
@@ -319,7 +319,7 @@ const Row kRows[] = {
        Fixture fixture = At(dir + "/null");
        fixture.keepsNoBytes = true;
        fixture.asNobody = true;  // who may write the node but not create files beside it
-       fixture.skip = MakeNullDevice(fixture.path);
+       fixture.skip = MakeMemoryDevice(fixture.path);
        chmod(Local(fixture.path).constData(), 0666);
        fixture.check = [](const QString& path) { QVERIFY(S_ISCHR(Stat(path).st_mode)); };
        return fixture;
