@@ -92,7 +92,9 @@ Edit::Edit(EventGuard& guard, QWidget* parent, const char* objectName)
   setObjectName(QString::fromLatin1(objectName));
   // Characters composed by an input method would bypass the key filter.
   setAttribute(Qt::WA_InputMethodEnabled, false);
-  // A drop would insert a text no paste rule has seen.
+  // A drop is refused, not run through the paste rules (one line, GBK, the field's length, around
+  // the key filter): refusing keeps all of them at once. Qt hands a drop only to a widget that
+  // accepts drops, and nothing the fields lie in does.
   setAcceptDrops(false);
   QLineEdit::setMaxLength(limit_);
   connect(this, &QLineEdit::textEdited, this, &Edit::UserEdited);

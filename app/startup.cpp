@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QScreen>
 #include <QSettings>
 #include <QTranslator>
 #include <csignal>
@@ -38,13 +39,16 @@ std::string DisplayProblem() {
   return "cannot open display '" + display.toStdString() + "'";
 }
 
+// Says why in one line, without Qt's abort and core.
+[[noreturn]] void FailToStart() {
+  std::fprintf(stderr, "%s: %s\n", programName.c_str(), DisplayProblem().c_str());
+  std::fflush(stderr);
+  _exit(1);
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg) {
-    // The platform plugin could not start: say why in one line, without Qt's abort and core.
-    std::fprintf(stderr, "%s: %s\n", programName.c_str(), DisplayProblem().c_str());
-    std::fflush(stderr);
-    _exit(1);
-  }
+  // The platform plugin could not start.
+  if (type == QtFatalMsg) FailToStart();
   heldMessages->push_back(
       {type, context.file, context.line, context.function, context.category, text});
 }
@@ -84,6 +88,9 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   heldMessages = &held;
   const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
   auto application = std::make_unique<QApplication>(argc, argv);
+  // A platform that starts without a screen (a framebuffer that cannot be opened) would abort at
+  // the first window.
+  if (QGuiApplication::primaryScreen() == nullptr) FailToStart();
   qInstallMessageHandler(previous);
   heldMessages = nullptr;
   for (const HeldMessage& message : held) {

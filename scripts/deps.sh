@@ -10,7 +10,7 @@ PINLOOM_PACKAGES=(
   fonts-wqy-microhei fonts-liberation2 libx11-dev
   qt6-svg-dev
   dpkg-dev desktop-file-utils appstream appstream-compose lintian man-db
-  acl
+  acl dbus-daemon
   libboost-dev
   g++-aarch64-linux-gnu qemu-user-static googletest
   clang-tidy clang-format

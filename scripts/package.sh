@@ -93,10 +93,11 @@ if [ ! -x "$tester" ]; then
   cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$root/build" -j "$jobs" --target real_window_test >/dev/null
 fi
-HOME="$check/home" XDG_RUNTIME_DIR="$check/runtime" LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1024x768x24" \
-  "$tester" "$check/root/usr/bin/pinloom"
+# Each run has a session bus of its own, whatever the machine has installed.
+HOME="$check/home" XDG_RUNTIME_DIR="$check/runtime" LC_ALL=C.UTF-8 dbus-run-session -- \
+  xvfb-run -a -s "-screen 0 1024x768x24" "$tester" "$check/root/usr/bin/pinloom"
 # ... and does the whole job by keyboard, ending with 退出 and exit code 0.
-xvfb-run -a -s "-screen 0 1024x768x24" \
+dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" \
   bash "$root/tests/ui/keyboard_session.sh" "$check/root/usr/bin/pinloom" "$root/tests/golden"
 
 # A launcher ties the window to its entry by StartupWMClass, so it must be the window's class.
@@ -110,7 +111,7 @@ window_class() {
   wait "$pid" 2>/dev/null || true
 }
 class=$(HOME="$check/home" XDG_RUNTIME_DIR="$check/runtime" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1024x768x24" \
+  dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" \
   bash -c "$(declare -f pinloom_main_window window_class); window_class '$check/root/usr/bin/pinloom'" 2>/dev/null)
 entry=$(sed -n 's/^StartupWMClass=//p' "$tree/applications/org.example.Pinloom.desktop")
 [ -n "$class" ] && [ "$class" = "$entry" ] ||

@@ -122,6 +122,9 @@ TEST(RealFrequency, RoundsTheExtendedReadingToSinglePrecision) {
   EXPECT_EQ(RealFrequency("16777219", '.'), 16777220.0f);
   // The reading is rounded twice: the extended step drops the tail, then the tie goes to even.
   EXPECT_EQ(RealFrequency("16777217.0000000000000000001", '.'), 16777216.0f);
+  // 2^24 + 1 + 2^-32 is held exactly and lies just above the tie: it rounds up (by way of a
+  // double it would be the tie itself, and go to even).
+  EXPECT_EQ(RealFrequency("16777217.00000000023283064365386962890625", '.'), 16777218.0f);
   EXPECT_THROW(RealFrequency("x", '.'), Error);
 }
 

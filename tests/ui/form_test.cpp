@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QTranslator>
 #include <QtTest>
 
@@ -53,11 +54,18 @@ void Choose(RadioGroup* group, int index) {
   QTest::mouseClick(group->Buttons()[static_cast<std::size_t>(index)], Qt::LeftButton);
 }
 
-// Selects an item of a drop-down list by keyboard, as a user can.
+// Selects an item of a drop-down list by keyboard, as a user can; a key that stops moving the
+// selection fails the test instead of pressing on for ever.
 void Choose(QComboBox* list, int index) {
   list->setFocus();
-  while (list->currentIndex() < index) QTest::keyClick(list, Qt::Key_Down);
-  while (list->currentIndex() > index) QTest::keyClick(list, Qt::Key_Up);
+  for (int presses = 0; list->currentIndex() != index; ++presses) {
+    if (presses > list->count()) {
+      QFAIL(qPrintable(QStringLiteral("%1 does not reach item %2 by the arrow keys")
+                           .arg(list->objectName())
+                           .arg(index)));
+    }
+    QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+  }
 }
 
 }  // namespace
@@ -92,6 +100,7 @@ class FormTest : public QObject {
   void filtersDiscardForeignCharacters_data();
   void filtersDiscardForeignCharacters();
   void filteredFieldKeysAndButtons();
+  void dropsAreRefused();
   void newRadioSelectionRunsItsHandlerOnce();
   void commaLocaleReadsAndShowsCommas();
   void nonAsciiDecimalPointFallsBackToPoint();
@@ -509,17 +518,23 @@ void FormTest::filtersDiscardForeignCharacters() {
 void FormTest::filteredFieldKeysAndButtons() {
   TForm9454& f = *form_;
   // Ctrl with a letter or Backspace types a control character, which the filter discards: no
-  // cut, paste, undo or word deletion happens.
+  // cut, paste, undo, word deletion or select-all happens, and a selection stays as it was.
   QApplication::clipboard()->setText(QStringLiteral("9"));
   TypeInto(f.EditFreq, QStringLiteral("123"));
   const std::pair<Qt::Key, bool> shortcuts[] = {
-      {Qt::Key_Z, false}, {Qt::Key_Backspace, false}, {Qt::Key_K, true},
-      {Qt::Key_V, true},  {Qt::Key_X, true},          {Qt::Key_U, false},
+      {Qt::Key_Z, false}, {Qt::Key_Backspace, false}, {Qt::Key_K, true},  {Qt::Key_V, true},
+      {Qt::Key_X, true},  {Qt::Key_U, false},         {Qt::Key_A, false},
   };
   for (const auto& [key, selectFirst] : shortcuts) {
-    if (selectFirst) f.EditFreq->selectAll();
+    if (selectFirst) {
+      f.EditFreq->selectAll();
+    } else {
+      f.EditFreq->deselect();
+      f.EditFreq->setCursorPosition(1);
+    }
     QTest::keyClick(f.EditFreq, key, Qt::ControlModifier);
     QCOMPARE(f.EditFreq->text(), QStringLiteral("123"));
+    QCOMPARE(f.EditFreq->selectedText(), selectFirst ? QStringLiteral("123") : QString());
   }
   // A Delete key whose text is the DEL character deletes the next character, as Delete does.
   f.EditFreq->setCursorPosition(0);
@@ -538,6 +553,37 @@ void FormTest::filteredFieldKeysAndButtons() {
     }
     QTest::mouseClick(e, Qt::LeftButton);
     QCOMPARE(e->selectedText(), e->text());
+  }
+  QVERIFY(dialogs_->shown.isEmpty());
+}
+
+// Text dragged onto any field, entry or figure, is refused and changes nothing. (The events go
+// through QApplication, which hands them on as a real drag's are.)
+void FormTest::dropsAreRefused() {
+  QMimeData mime;
+  mime.setText(QStringLiteral("12345678901234567890\nabc"));
+  const QList<Edit*> edits = form_->findChildren<Edit*>();
+  QVERIFY(edits.size() >= 10);
+  for (Edit* edit : edits) {
+    const QByteArray nameBytes = edit->objectName().toUtf8();
+    const char* name = nameBytes.constData();
+    const QString before = edit->text();
+    const QPointF at(edit->width() / 2.0, edit->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(edit, &enter);
+    QVERIFY2(!enter.isAccepted(), name);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                        Qt::NoModifier);
+    move.setAccepted(false);
+    QApplication::sendEvent(edit, &move);
+    QVERIFY2(!move.isAccepted(), name);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(edit, &drop);
+    QVERIFY2(!drop.isAccepted(), name);
+    QCOMPARE(edit->text(), before);
   }
   QVERIFY(dialogs_->shown.isEmpty());
 }

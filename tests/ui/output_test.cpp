@@ -17,10 +17,12 @@
 #include "app/output_actions.h"
 #include "app/version.h"
 #include "codegen/gbk.h"
+#include "dialog_watchdog.h"
 #include "recording_dialogs.h"
 #include "test_files.h"
 
 using pinloom::app::TForm9454;
+using pinloom::test::DialogWatchdog;
 using pinloom::test::Golden;
 using pinloom::test::ReadBytes;
 using pinloom::test::RecordingDialogs;
@@ -47,10 +49,10 @@ void Click(QAbstractButton* button) {
 // Answers the real save dialog and the overwrite question from their Show events.
 class DialogAnswerer : public QObject {
  public:
-  QString fileName;           // typed into the save dialog
-  bool replaceAnswer = true;  // the answer to "replace the existing file?"
-  QStringList proposedNames;  // what the save dialog showed in its name field
-  int overwriteQuestions = 0;
+  QString fileName;            // typed into the save dialog; empty: the dialog is cancelled
+  bool replaceAnswer = true;   // the answer to "replace the existing file?"
+  QStringList proposedNames;   // what the save dialog showed in its name field
+  int overwriteQuestions = 0;  // message boxes answered, the replace question among them
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -61,6 +63,10 @@ class DialogAnswerer : public QObject {
           [this, dialog] {
             auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             proposedNames << (nameEdit ? nameEdit->text() : QString());
+            if (fileName.isEmpty()) {
+              static_cast<QDialog*>(dialog)->reject();
+              return;
+            }
             if (nameEdit) nameEdit->setText(fileName);
             static_cast<QDialog*>(dialog)->accept();  // dispatches to the file dialog
           },
@@ -117,6 +123,7 @@ class OutputTest : public QObject {
   void upperCaseTurnsAsciiLettersOnly();
   void upperCaseWorksOnCharactersNotBytes();
   void savesThroughTheRealDialog();
+  void cancelledSaveWritesNothing();
   void saveToMissingFolderFailsWithItsPath();
   void shortWriteLeavesTheExistingFileAlone();
   void exitEndsTheEventLoop();
@@ -240,6 +247,7 @@ void OutputTest::savesThroughTheRealDialog() {
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   DialogAnswerer answerer;
   qApp->installEventFilter(&answerer);
+  const DialogWatchdog watchdog(5000);
 
   Click(form.ButtonRun);
   const QString path = dir_->filePath(QStringLiteral("program"));  // no extension: kept as typed
@@ -264,6 +272,33 @@ void OutputTest::savesThroughTheRealDialog() {
   QCOMPARE(ReadBytes(path),
            QByteArray::fromStdString(AsciiUpper(Golden("default.src").toStdString())));
   qApp->removeEventFilter(&answerer);
+  QVERIFY2(watchdog.Closed().isEmpty(), qPrintable(watchdog.Closed().join('\n')));
+}
+
+void OutputTest::cancelledSaveWritesNothing() {
+  pinloom::app::QtDialogs real;
+  TForm9454 form(real);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  // The dialog opens in the working folder with the proposed name: the test's own folder, where
+  // a save that should not happen would be seen.
+  const QString workingFolder = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(dir_->path()));
+  DialogAnswerer answerer;  // no file name: cancels
+  qApp->installEventFilter(&answerer);
+  const DialogWatchdog watchdog(3000);
+  Click(form.ButtonRun);
+  Click(form.ButtonSave);
+  qApp->removeEventFilter(&answerer);
+  QDir::setCurrent(workingFolder);
+
+  QVERIFY2(watchdog.Closed().isEmpty(), qPrintable(watchdog.Closed().join('\n')));
+  QCOMPARE(answerer.proposedNames, QStringList{"VOVEda.src"});
+  QCOMPARE(answerer.overwriteQuestions, 0);  // nor any other box
+  QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList());
+  QCOMPARE(form.ProposedFileName(), QStringLiteral("VOVEda.src"));
+  QVERIFY(form.ButtonSave->isEnabled());
 }
 
 void OutputTest::saveToMissingFolderFailsWithItsPath() {

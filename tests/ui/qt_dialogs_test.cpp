@@ -13,6 +13,7 @@
 #include "app/dialogs.h"
 #include "app/form9454.h"
 #include "app/startup.h"
+#include "dialog_watchdog.h"
 #include "test_files.h"
 
 using pinloom::app::TForm9454;
@@ -105,6 +106,7 @@ void QtDialogsTest::saveDialogAndBoxesAreChineseAndKeepNoSettings() {
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   Answerer answerer;
   qApp->installEventFilter(&answerer);
+  const pinloom::test::DialogWatchdog watchdog(5000);
   const QString path = dir.filePath(QStringLiteral("first.src"));
   answerer.fileName = path;
 
@@ -118,6 +120,7 @@ void QtDialogsTest::saveDialogAndBoxesAreChineseAndKeepNoSettings() {
   // The error box's button is in Chinese too; its message stays as the program composes it.
   dialogs.ShowError(&form, QStringLiteral("Stream write error"));
   qApp->removeEventFilter(&answerer);
+  QVERIFY2(watchdog.Closed().isEmpty(), qPrintable(watchdog.Closed().join('\n')));
 
   QCOMPARE(answerer.dialogTitles, QStringList(2, saveAs));
   QCOMPARE(answerer.lookInLabels, QStringList(2, lookIn));
