@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QSettings>
+#include <QStringList>
 #include <QTranslator>
 #include <csignal>
 #include <cstdio>
@@ -28,10 +29,19 @@ struct HeldMessage {
 std::vector<HeldMessage>* heldMessages = nullptr;
 std::string programName = "pinloom";
 
-std::string DisplayProblem() {
+// Qt's own reason, from what it said before giving up: one line, its messages joined by "; ".
+std::string QtReason(const QString& fatalText) {
+  QStringList parts;
+  for (const HeldMessage& message : *heldMessages) parts << message.text.simplified();
+  if (parts.isEmpty()) parts << fatalText.section(QLatin1Char('\n'), 0, 0).simplified();
+  return parts.join(QStringLiteral("; ")).toStdString();
+}
+
+std::string DisplayProblem(const QString& fatalText) {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (!platform.isEmpty() && !platform.contains("xcb")) {
-    return "cannot start the window system (platform '" + platform.toStdString() + "')";
+    return "cannot start the window system (platform '" + platform.toStdString() +
+           "'): " + QtReason(fatalText);
   }
   const QByteArray display = qgetenv("DISPLAY");
   if (display.isEmpty()) return "cannot open a display: DISPLAY is not set";
@@ -41,7 +51,7 @@ std::string DisplayProblem() {
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
     // The platform plugin could not start: say why in one line, without Qt's abort and core.
-    std::fprintf(stderr, "%s: %s\n", programName.c_str(), DisplayProblem().c_str());
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), DisplayProblem(text).c_str());
     std::fflush(stderr);
     _exit(1);
   }

@@ -22,7 +22,8 @@ void KeepSettingsInMemory();
 void InstallQtTranslation(QCoreApplication& application);
 
 // Creates the application object. When no window system can be reached (no display), prints one
-// line saying so to standard error and ends the process with status 1.
+// line saying so to standard error, with Qt's reason for a platform other than X, and ends the
+// process with status 1.
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
 
 }  // namespace pinloom::app
