@@ -97,7 +97,7 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   setAutoFillBackground(true);
   setFixedSize(kClientWidth, kClientHeight);
   move(kLeft, kTop);
-  setWindowIcon(QIcon(PictureFor(devicePixelRatioF(), AppIcon, AppIcon2x)));
+  setWindowIcon(AppWindowIcon());
 
   BuildClockColumn();
   BuildPortGrid();

@@ -6,6 +6,8 @@
 // clang-format on
 
 #include <QFile>
+#include <QImageReader>
+#include <QPixmap>
 #include <QString>
 #include <csetjmp>
 #include <limits>
@@ -66,12 +68,23 @@ bool DecodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const unsig
   return true;
 }
 
-QImage DecodeResource(const char* path) {
+QByteArray ReadResource(const char* path) {
   QFile file(QString::fromLatin1(path));
   if (!file.open(QIODevice::ReadOnly)) {
     return {};
   }
-  return DecodeJpeg(file.readAll());
+  return file.readAll();
+}
+
+QImage DecodeResource(const char* path) {
+  return DecodeJpeg(ReadResource(path));
+}
+
+// Qt's own PNG reader, named: left to guess, Qt would load every image format plugin to ask.
+QImage ReadPng(const char* path) {
+  QImageReader reader(QString::fromLatin1(path), "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
 }
 
 }  // namespace
@@ -107,6 +120,41 @@ QImage PackagePicture2x() {
 
 QImage AppIcon2x() {
   return DecodeResource(":/assets/icon@2x.jpg");
+}
+
+QImage ApplyMask(const QImage& picture, const QByteArray& pbm) {
+  const QByteArray header = QByteArrayLiteral("P4\n") + QByteArray::number(picture.width()) + ' ' +
+                            QByteArray::number(picture.height()) + '\n';
+  const qsizetype rowBytes = (picture.width() + 7) / 8;
+  if (picture.isNull() || !pbm.startsWith(header) ||
+      pbm.size() != header.size() + rowBytes * picture.height()) {
+    return {};
+  }
+  QImage masked = picture.convertToFormat(QImage::Format_ARGB32);
+  const auto* bits = reinterpret_cast<const unsigned char*>(pbm.constData() + header.size());
+  for (int y = 0; y < masked.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(masked.scanLine(y));
+    for (int x = 0; x < masked.width(); ++x) {
+      const bool shows = (bits[y * rowBytes + x / 8] & (0x80 >> (x % 8))) != 0;
+      row[x] = shows ? row[x] | 0xFF000000u : 0;
+    }
+  }
+  return masked;
+}
+
+QIcon AppWindowIcon() {
+  QIcon icon;
+  const QImage sizes[] = {
+      ReadPng(":/assets/icon16.png"),
+      ReadPng(":/assets/icon24.png"),
+      ApplyMask(AppIcon(), ReadResource(":/assets/icon.pbm")),
+      ReadPng(":/assets/icon48.png"),
+      ApplyMask(AppIcon2x(), ReadResource(":/assets/icon@2x.pbm")),
+  };
+  for (const QImage& image : sizes) {
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  return icon;
 }
 
 }  // namespace pinloom::app

@@ -1,7 +1,8 @@
-// JPEG decoding with libjpeg, and the two pictures the program carries as resources.
+// JPEG decoding with libjpeg, and the pictures and icons the program carries as resources.
 #pragma once
 
 #include <QByteArray>
+#include <QIcon>
 #include <QImage>
 
 namespace pinloom::app {
@@ -19,5 +20,13 @@ QImage AppIcon();
 // Both drawn at twice the size (482 x 386, 64 x 64), for screens of device pixel ratio 2.
 QImage PackagePicture2x();
 QImage AppIcon2x();
+
+// The picture with the transparency its mask gives: a binary PBM of the same size, 1 where the
+// picture's pixel shows. Null when the mask is damaged or of another size.
+QImage ApplyMask(const QImage& picture, const QByteArray& pbm);
+
+// The window's icon: the 32 x 32 picture and its twice-size form, each with its mask, and the
+// launcher icon's 16, 24 and 48 px drawings, so a title bar or task bar finds its size.
+QIcon AppWindowIcon();
 
 }  // namespace pinloom::app
