@@ -98,6 +98,7 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   setFixedSize(kClientWidth, kClientHeight);
   move(kLeft, kTop);
   setWindowIcon(AppWindowIcon());
+  PreloadStylePixmaps();
 
   BuildClockColumn();
   BuildPortGrid();

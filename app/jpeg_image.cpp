@@ -5,9 +5,12 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QString>
 #include <csetjmp>
 #include <limits>
@@ -81,8 +84,8 @@ QImage DecodeResource(const char* path) {
 }
 
 // Qt's own PNG reader, named: left to guess, Qt would load every image format plugin to ask.
-QImage ReadPng(const char* path) {
-  QImageReader reader(QString::fromLatin1(path), "png");
+QImage ReadPng(const QString& path) {
+  QImageReader reader(path, "png");
   reader.setAutoDetectImageFormat(false);
   return reader.read();
 }
@@ -145,16 +148,48 @@ QImage ApplyMask(const QImage& picture, const QByteArray& pbm) {
 QIcon AppWindowIcon() {
   QIcon icon;
   const QImage sizes[] = {
-      ReadPng(":/assets/icon16.png"),
-      ReadPng(":/assets/icon24.png"),
+      ReadPng(QStringLiteral(":/assets/icon16.png")),
+      ReadPng(QStringLiteral(":/assets/icon24.png")),
       ApplyMask(AppIcon(), ReadResource(":/assets/icon.pbm")),
-      ReadPng(":/assets/icon48.png"),
+      ReadPng(QStringLiteral(":/assets/icon48.png")),
       ApplyMask(AppIcon2x(), ReadResource(":/assets/icon@2x.pbm")),
   };
   for (const QImage& image : sizes) {
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
+}
+
+namespace {
+
+// The bytes of a value, low nibble first, as Qt writes them into its pixmap cache keys.
+template <typename T>
+QString CacheKeyHex(T value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  QString text;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+  for (size_t i = 0; i < sizeof(T); ++i) {
+    text += QLatin1Char(kDigits[bytes[i] & 0xF]);
+    text += QLatin1Char(kDigits[bytes[i] >> 4]);
+  }
+  return text;
+}
+
+}  // namespace
+
+void PreloadStylePixmaps() {
+  const QString path =
+      QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+  const QFileInfo info(path);
+  if (!info.exists()) return;
+  // QPixmap::load's key: the path, its time and size, and the pixmap kind (0, a pixmap).
+  const QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath() +
+                      CacheKeyHex(static_cast<uint>(info.lastModified().toSecsSinceEpoch())) +
+                      CacheKeyHex(static_cast<quint64>(info.size())) + CacheKeyHex(0u);
+  QPixmap cached;
+  if (QPixmapCache::find(key, &cached)) return;
+  const QImage image = ReadPng(path);
+  if (!image.isNull()) QPixmapCache::insert(key, QPixmap::fromImage(image));
 }
 
 }  // namespace pinloom::app

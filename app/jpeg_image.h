@@ -29,4 +29,9 @@ QImage ApplyMask(const QImage& picture, const QByteArray& pbm);
 // launcher icon's 16, 24 and 48 px drawings, so a title bar or task bar finds its size.
 QIcon AppWindowIcon();
 
+// Puts the Fusion style's group box frame into Qt's pixmap cache, read by Qt's PNG reader alone.
+// Left to the style, the first frame would load and ask every image format plugin (and the SVG
+// module behind one) before reading that one PNG. Harmless under another style or Qt version.
+void PreloadStylePixmaps();
+
 }  // namespace pinloom::app
