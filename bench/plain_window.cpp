@@ -14,9 +14,9 @@
 
 namespace pinloom::bench {
 
-const char* const kKindNames[kKindCount] = {"QTextEdit",   "QLineEdit",   "QComboBox",
-                                            "QRadioButton", "QCheckBox",   "QPushButton",
-                                            "QGroupBox",    "QLabel",      "QFrame"};
+const char* const kKindNames[kKindCount] = {"QTextEdit",    "QLineEdit", "QComboBox",
+                                            "QRadioButton", "QCheckBox", "QPushButton",
+                                            "QGroupBox",    "QLabel",    "QFrame"};
 
 namespace {
 
