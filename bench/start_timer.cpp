@@ -135,7 +135,9 @@ int main(int argc, char* argv[]) {
               times[0].size(), times[1].size(), misses);
   std::printf("%-12s %7.1f ms  %s\n", "program", program, programs[0][0]);
   std::printf("%-12s %7.1f ms  %s\n", "bare Qt", bare, programs[1][0]);
-  std::printf("%-12s %7.2f\n", "ratio", program / bare);
+  constexpr double kTarget = 1.15;
+  std::printf("%-12s %7.2f%s\n", "ratio", program / bare,
+              program / bare <= kTarget ? "" : "  OVER TARGET (1.15)");
   XCloseDisplay(display);
   return 0;
 }
