@@ -8,6 +8,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 pinloom_install_missing
 build="$root/build-bench"
+# The programs started below get a runtime folder of their own, as a session would give them.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINLOOM_WERROR=ON \
   -DPINLOOM_BUILD_UI=ON -DPINLOOM_BUILD_BENCH=ON
