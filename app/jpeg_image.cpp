@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QString>
+#include <algorithm>
 #include <csetjmp>
 #include <limits>
 
@@ -51,21 +52,37 @@ bool DecodeInto(jpeg_decompress_struct& cinfo, ErrorManager& errors, const unsig
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
     return false;
   }
+#ifdef JCS_EXTENSIONS
+  // libjpeg-turbo writes Qt's own 32-bit layout, so the pixmap made from the image needs no
+  // conversion pass.
+  cinfo.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+  constexpr int kComponents = 4;
+  constexpr QImage::Format kFormat = QImage::Format_RGB32;
+#else
   cinfo.out_color_space = JCS_RGB;
+  constexpr int kComponents = 3;
+  constexpr QImage::Format kFormat = QImage::Format_RGB888;
+#endif
   jpeg_start_decompress(&cinfo);
-  if (cinfo.output_components != 3 ||
+  if (cinfo.output_components != kComponents ||
       cinfo.output_width > static_cast<JDIMENSION>(std::numeric_limits<int>::max()) ||
       cinfo.output_height > static_cast<JDIMENSION>(std::numeric_limits<int>::max())) {
     return false;
   }
-  image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
-                 QImage::Format_RGB888);
+  image =
+      QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), kFormat);
   if (image.isNull()) {
     return false;  // too large to allocate
   }
+  // A band of rows per call: the decoder then writes straight into them, not through its
+  // own row buffer.
+  constexpr int kBand = 16;
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
-    jpeg_read_scanlines(&cinfo, &row, 1);
+    JSAMPROW rows[kBand];
+    const int first = static_cast<int>(cinfo.output_scanline);
+    const int count = std::min(kBand, image.height() - first);
+    for (int i = 0; i < count; ++i) rows[i] = image.scanLine(first + i);
+    jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count));
   }
   jpeg_finish_decompress(&cinfo);
   return true;

@@ -7,7 +7,7 @@
 
 namespace pinloom::app {
 
-// Decodes a JPEG into an RGB888 image. Damaged or truncated data, or data that is no JPEG,
+// Decodes a JPEG into an opaque RGB image (Format_RGB32 with libjpeg-turbo, else RGB888). Damaged or truncated data, or data that is no JPEG,
 // gives a null image; libjpeg's warnings count as damage, so no half-grey picture is shown.
 QImage DecodeJpeg(const QByteArray& data);
 

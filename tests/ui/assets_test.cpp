@@ -122,7 +122,7 @@ void AssetsTest::resourcesDecodeAtTheirSize() {
   QFETCH(QSize, size);
   QVERIFY(!image.isNull());
   QCOMPARE(image.size(), size);
-  QCOMPARE(image.format(), QImage::Format_RGB888);
+  QVERIFY(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_RGB888);
 
   // Against Qt's own JPEG plugin on the same bytes, which catches swapped channels and
   // misplaced rows. Both sit on the same libjpeg with the same default DCT, so pixels match.
@@ -131,7 +131,8 @@ void AssetsTest::resourcesDecodeAtTheirSize() {
   if (reference.isNull()) {
     QSKIP("Qt's JPEG image plugin is not installed");
   }
-  QCOMPARE(image, reference.convertToFormat(QImage::Format_RGB888));
+  QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+           reference.convertToFormat(QImage::Format_RGB32));
 }
 
 void AssetsTest::damagedDataGivesNullImage_data() {

@@ -28,7 +28,8 @@ void PictureTest::pictureAndIconFitTheRatio() {
   QCOMPARE(form.devicePixelRatioF(), scale);
   const bool twice = scale >= 1.5;
 
-  QImage picture = twice ? pinloom::app::PackagePicture2x() : pinloom::app::PackagePicture();
+  QImage picture = (twice ? pinloom::app::PackagePicture2x() : pinloom::app::PackagePicture())
+                       .convertToFormat(QImage::Format_RGB888);
   QCOMPARE(picture.size(), twice ? QSize(482, 386) : QSize(241, 193));
   picture.setDevicePixelRatio(twice ? 2 : 1);
   QCOMPARE(form.Image1->size(), QSize(241, 193));
