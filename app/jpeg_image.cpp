@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <limits>
+#include <utility>
 
 namespace pinloom::app {
 
@@ -162,17 +163,46 @@ QImage ApplyMask(const QImage& picture, const QByteArray& pbm) {
   return masked;
 }
 
+QPixmap CachedPixmap(const QString& key, QImage (*decode)(), qreal ratio) {
+  QPixmap pixmap;
+  if (QPixmapCache::find(key, &pixmap)) return pixmap;
+  QImage image = decode();
+  if (image.isNull()) return pixmap;
+  image.setDevicePixelRatio(ratio);  // before it is shared: afterwards this would copy it
+  pixmap = QPixmap::fromImage(std::move(image));
+  QPixmapCache::insert(key, pixmap);
+  return pixmap;
+}
+
+namespace {
+
+QImage Icon16() {
+  return ReadPng(QStringLiteral(":/assets/icon16.png"));
+}
+QImage Icon24() {
+  return ReadPng(QStringLiteral(":/assets/icon24.png"));
+}
+QImage Icon32() {
+  return ApplyMask(AppIcon(), ReadResource(":/assets/icon.pbm"));
+}
+QImage Icon48() {
+  return ReadPng(QStringLiteral(":/assets/icon48.png"));
+}
+QImage Icon64() {
+  return ApplyMask(AppIcon2x(), ReadResource(":/assets/icon@2x.pbm"));
+}
+
+}  // namespace
+
 QIcon AppWindowIcon() {
   QIcon icon;
-  const QImage sizes[] = {
-      ReadPng(QStringLiteral(":/assets/icon16.png")),
-      ReadPng(QStringLiteral(":/assets/icon24.png")),
-      ApplyMask(AppIcon(), ReadResource(":/assets/icon.pbm")),
-      ReadPng(QStringLiteral(":/assets/icon48.png")),
-      ApplyMask(AppIcon2x(), ReadResource(":/assets/icon@2x.pbm")),
+  const std::pair<const char*, QImage (*)()> sizes[] = {
+      {"pinloom:icon16", Icon16}, {"pinloom:icon24", Icon24}, {"pinloom:icon32", Icon32},
+      {"pinloom:icon48", Icon48}, {"pinloom:icon64", Icon64},
   };
-  for (const QImage& image : sizes) {
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  for (const auto& [key, decode] : sizes) {
+    const QPixmap pixmap = CachedPixmap(QString::fromLatin1(key), decode);
+    if (!pixmap.isNull()) icon.addPixmap(pixmap);
   }
   return icon;
 }
