@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <algorithm>
@@ -226,7 +227,12 @@ DropDown::DropDown(EventGuard& guard, QWidget* parent, const char* objectName,
     : QComboBox(parent), guard_(guard) {
   setObjectName(QString::fromLatin1(objectName));
   setEditable(false);
-  for (std::string_view item : items) addItem(FromStd(item));
+  // One insertion for the whole list: item by item, the list's model and size hint are
+  // updated as often as there are items.
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(items.size()));
+  for (std::string_view item : items) texts << FromStd(item);
+  addItems(texts);
   connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
     if (settingFromCode_ || !onChange) return;
     guard_.Run([this] { onChange(); });

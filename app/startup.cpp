@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QSettings>
+#include <QStringList>
 #include <QTranslator>
 #include <csignal>
 #include <cstdio>
@@ -29,10 +31,20 @@ struct HeldMessage {
 std::vector<HeldMessage>* heldMessages = nullptr;
 std::string programName = "pinloom";
 
-std::string DisplayProblem() {
+// Qt's own reason, from what it said before giving up: one line, its messages joined by "; ".
+std::string QtReason(const QString& fatalText) {
+  QStringList parts;
+  for (const HeldMessage& message : *heldMessages) parts << message.text.simplified();
+  if (parts.isEmpty()) parts << fatalText.section(QLatin1Char('\n'), 0, 0).simplified();
+  if (parts.join(QString()).isEmpty()) return "no screen";
+  return parts.join(QStringLiteral("; ")).toStdString();
+}
+
+std::string DisplayProblem(const QString& fatalText) {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (!platform.isEmpty() && !platform.contains("xcb")) {
-    return "cannot start the window system (platform '" + platform.toStdString() + "')";
+    return "cannot start the window system (platform '" + platform.toStdString() +
+           "'): " + QtReason(fatalText);
   }
   const QByteArray display = qgetenv("DISPLAY");
   if (display.isEmpty()) return "cannot open a display: DISPLAY is not set";
@@ -40,15 +52,15 @@ std::string DisplayProblem() {
 }
 
 // Says why in one line, without Qt's abort and core.
-[[noreturn]] void FailToStart() {
-  std::fprintf(stderr, "%s: %s\n", programName.c_str(), DisplayProblem().c_str());
+[[noreturn]] void FailToStart(const QString& fatalText) {
+  std::fprintf(stderr, "%s: %s\n", programName.c_str(), DisplayProblem(fatalText).c_str());
   std::fflush(stderr);
   _exit(1);
 }
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   // The platform plugin could not start.
-  if (type == QtFatalMsg) FailToStart();
+  if (type == QtFatalMsg) FailToStart(text);
   heldMessages->push_back(
       {type, context.file, context.line, context.function, context.category, text});
 }
@@ -70,13 +82,18 @@ void KeepSettingsInMemory() {
   }
 }
 
-void InstallQtTranslation(QCoreApplication& application) {
+bool InstallQtTranslation(QCoreApplication& application, const QString& folder) {
   auto* translator = new QTranslator(&application);
-  if (translator->load(QStringLiteral(":/translations/qtbase_zh_CN.qm"))) {
+  if (translator->load(QStringLiteral("qtbase_zh_CN.qm"), folder)) {
     QCoreApplication::installTranslator(translator);
-  } else {
-    delete translator;
+    return true;
   }
+  delete translator;
+  return false;
+}
+
+bool InstallQtTranslation(QCoreApplication& application) {
+  return InstallQtTranslation(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
@@ -90,7 +107,7 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   auto application = std::make_unique<QApplication>(argc, argv);
   // A platform that starts without a screen (a framebuffer that cannot be opened) would abort at
   // the first window.
-  if (QGuiApplication::primaryScreen() == nullptr) FailToStart();
+  if (QGuiApplication::primaryScreen() == nullptr) FailToStart(QString());
   qInstallMessageHandler(previous);
   heldMessages = nullptr;
   for (const HeldMessage& message : held) {

@@ -11,6 +11,7 @@ PINLOOM_PACKAGES=(
   qt6-svg-dev
   dpkg-dev desktop-file-utils appstream appstream-compose lintian man-db
   acl dbus-daemon
+  weston qt6-wayland
   libboost-dev
   g++-aarch64-linux-gnu qemu-user-static googletest
   clang-tidy clang-format

@@ -191,6 +191,36 @@ int main(int argc, char* argv[]) {
             hints.max_height == 553,
         "the window manager is told it cannot be resized");
 
+  // _NET_WM_ICON: width, height, then that many ARGB pixels, for each size offered. Title bars
+  // take a small one, task bars a larger; the ground around the chip is transparent.
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string sizes;
+  bool groundClear = true;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20,
+                         False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data);  // 32-bit items as longs
+    for (unsigned long at = 0; at + 2 <= count;) {
+      const unsigned long width = values[at], height = values[at + 1];
+      if (width == 0 || at + 2 + width * height > count) break;
+      const unsigned long* pixels = values + at + 2;
+      sizes += (sizes.empty() ? "" : " ") + std::to_string(width) + "x" + std::to_string(height);
+      auto alpha = [&](unsigned long i) { return (pixels[i] >> 24) & 0xFF; };
+      for (unsigned long corner : {0ul, width - 1, width * (height - 1), width * height - 1}) {
+        groundClear = groundClear && alpha(corner) == 0;
+      }
+      groundClear = groundClear && alpha(width * height / 2 + width / 2) == 0xFF;
+      at += 2 + width * height;
+    }
+  }
+  if (data) XFree(data);
+  Check(sizes == "16x16 24x24 32x32 48x48 64x64",
+        "the window offers its icon at 16, 24, 32, 48 and 64 px (got " + sizes + ")");
+  Check(!sizes.empty() && groundClear, "each icon has transparent corners and an opaque centre");
+
   if (const char* shot = std::getenv("PINLOOM_SCREENSHOT_PAUSE")) {
     std::this_thread::sleep_for(std::chrono::seconds(std::atoi(shot)));
   }
