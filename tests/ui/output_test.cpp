@@ -31,7 +31,7 @@ using pinloom::test::RecordingDialogs;
 
 namespace {
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
+[[maybe_unused]] bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
