@@ -87,6 +87,10 @@ class QtDialogsTest : public QObject {
 };
 
 void QtDialogsTest::saveDialogAndBoxesAreChineseAndKeepNoSettings() {
+#ifdef Q_OS_WIN
+  QSKIP("Qt's file dialog; Windows shows the system's own, and its registry is checked after a "
+        "save in the real session under Wine");
+#endif
   // The translation is loaded: Qt's texts differ from their English sources.
   const QString saveAs = QtText("QFileDialog", "Save As");
   const QString lookIn = QtText("QFileDialog", "Look in:");
