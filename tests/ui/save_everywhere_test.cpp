@@ -106,7 +106,8 @@ void SaveEverywhereTest::savesAndReplacesLeavingOnlyTheFile_data() {
   QTest::newRow("Chinese") << QStringLiteral("初始化程序.c");
   // 8 folders of 40 characters: well beyond the 260 characters of MAX_PATH.
   QString deep;
-  for (int i = 0; i < 8; ++i) deep += QString(40, QLatin1Char('a' + i)) + QLatin1Char('/');
+  for (int i = 0; i < 8; ++i)
+    deep += QString(40, QLatin1Char(static_cast<char>('a' + i))) + QLatin1Char('/');
   QTest::newRow("long path") << deep + QStringLiteral("VOVEda.c");
   // A name near the 255-character limit leaves no room for a temporary suffix.
   QTest::newRow("longest name") << QString(255, QLatin1Char('n'));
