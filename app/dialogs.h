@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace pinloom::app {
@@ -39,6 +40,10 @@ QString ErrorBoxText(const QString& message);
 QString ApplicationTitle();
 // The same rule for a given first argument.
 QString ApplicationTitleFor(const QString& firstArgument);
+
+// Centres a modal dialog of the main window over its parent's frame and, when it closes, gives
+// the keyboard back to the control that had it.
+void KeepInPlace(QDialog* dialog);
 
 // The save dialog's one file type.
 inline constexpr const char* kAllFilesFilter = "所有文件（*.*）";
