@@ -108,7 +108,9 @@ class DialogKeeper : public QObject {
 
 }  // namespace
 
-void KeepInPlace(QDialog* dialog) { new DialogKeeper(dialog); }
+void KeepInPlace(QDialog* dialog) {
+  new DialogKeeper(dialog);
+}
 
 QString ErrorBoxText(const QString& message) {
   if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
