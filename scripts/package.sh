@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the .deb in build-package/a (Release, no tests, Debian's hardening flags), checks it
-# with the validators a distribution runs, builds it once more in build-package/b and compares
-# the two byte for byte, then runs the real-window test against the program unpacked from the
-# package and checks that the desktop entry names its window class. Fails on the first check
-# that does not pass.
+# with the validators a distribution runs, builds it again from a git clone under umask 002 and
+# from `git archive` output under umask 077 and requires the same bytes, runs the window's text
+# fit test in a clean bookworm chroot once for each font alternative the package accepts, then
+# runs the real-window test against the program unpacked from the package and checks that the
+# desktop entry names its window class. Fails on the first check that does not pass.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
@@ -12,27 +13,28 @@ pinloom_install_missing
 jobs=$(nproc)
 out="$root/build-package"
 
-# The same time stamp in both builds: the last commit's, or the release day outside a clone.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || date -u -d 2026-12-22 +%s)
-fi
-export SOURCE_DATE_EPOCH
+# No SOURCE_DATE_EPOCH from here: CMake derives it from the release date beside the version, so
+# every build below (and one by hand) gets the same stamp. One set by the caller is kept.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cppflags=$(cd "$root" && dpkg-buildflags --get CPPFLAGS)
 cxxflags=$(cd "$root" && dpkg-buildflags --get CXXFLAGS)
 ldflags=$(cd "$root" && dpkg-buildflags --get LDFLAGS)
 
+# build_package SOURCE BUILD UMASK
 build_package() {
-  local dir=$1
+  local src=$1 dir=$2 mask=$3
   rm -rf "$dir"
   mkdir -p "$(dirname "$dir")"
-  # The file prefix maps keep the source and build folders out of the objects.
-  CXXFLAGS="$cppflags $cxxflags -ffile-prefix-map=$root=. -ffile-prefix-map=$dir=." \
-    LDFLAGS="$ldflags" \
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DPINLOOM_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr >"$dir.log" 2>&1 || { cat "$dir.log"; return 1; }
-  cmake --build "$dir" -j "$jobs" >"$dir.log" 2>&1 || { tail -n 60 "$dir.log"; return 1; }
-  (cd "$dir" && cpack -G DEB) >"$dir.log" 2>&1 || { tail -n 60 "$dir.log"; return 1; }
+  (
+    umask "$mask"
+    # The file prefix maps keep the source and build folders out of the objects.
+    CXXFLAGS="$cppflags $cxxflags -ffile-prefix-map=$src=. -ffile-prefix-map=$dir=." \
+      LDFLAGS="$ldflags" \
+      cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+      -DPINLOOM_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr >"$dir.log" 2>&1 || { cat "$dir.log"; exit 1; }
+    cmake --build "$dir" -j "$jobs" >"$dir.log" 2>&1 || { tail -n 60 "$dir.log"; exit 1; }
+    (cd "$dir" && cpack -G DEB) >"$dir.log" 2>&1 || { tail -n 60 "$dir.log"; exit 1; }
+  )
 }
 
 fail() {
@@ -41,7 +43,7 @@ fail() {
 }
 
 echo "== building the package"
-build_package "$out/a"
+build_package "$root" "$out/a" 022
 debs=("$out"/a/pinloom_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $out/a"
 deb=${debs[0]}
@@ -82,10 +84,38 @@ echo "== apt-get install -s"
 apt-get install -s "$deb" >"$check/apt.log" 2>&1 || { cat "$check/apt.log"; fail "apt-get cannot install it"; }
 grep -q '^Inst pinloom ' "$check/apt.log" || { cat "$check/apt.log"; fail "apt-get would not install pinloom"; }
 
-echo "== second build, compared byte for byte"
-build_package "$out/b"
-cmp "$out/a/app/pinloom" "$out/b/app/pinloom" || fail "the two builds' binaries differ"
-cmp "$deb" "$out/b/$(basename "$deb")" || fail "the two builds' packages differ"
+# The same bytes from a clone (files as umask 002 leaves them) and from an exported tarball
+# (file times of the commit) under umask 077, each in another folder.
+same_package() {
+  local dir=$1 what=$2
+  cmp "$out/a/app/pinloom" "$dir/app/pinloom" || fail "the binary built $what differs"
+  cmp "$deb" "$dir/$(basename "$deb")" || fail "the package built $what differs"
+}
+if git -C "$root" rev-parse --verify -q HEAD >/dev/null; then
+  echo "== built again from a clone (umask 002) and from git archive (umask 077)"
+  rm -rf "$out/src-clone" "$out/src-archive"
+  (
+    umask 002
+    git init -q "$out/src-clone"
+    git -C "$out/src-clone" fetch -q "$root" HEAD
+    git -C "$out/src-clone" checkout -q FETCH_HEAD
+  )
+  mkdir -p "$out/src-archive"
+  git -C "$root" archive --format=tar HEAD | tar -x -C "$out/src-archive"
+  build_package "$out/src-clone" "$out/b" 002
+  build_package "$out/src-archive" "$out/c" 077
+  cmp "$out/b/$(basename "$deb")" "$out/c/$(basename "$deb")" ||
+    fail "the packages built from a clone and from git archive differ"
+  if [ -z "$(git -C "$root" status --porcelain --untracked-files=normal)" ]; then
+    same_package "$out/b" "from a clone"
+  else
+    echo "(the checkout has changes that are not committed: it was not compared with the clone)"
+  fi
+else
+  echo "== built again under umask 077 in another folder"
+  build_package "$root" "$out/b" 077
+  same_package "$out/b" "under umask 077"
+fi
 
 echo "== the installed program in a real window"
 tester="$root/build/tests/ui/real_window_test"
