@@ -72,13 +72,37 @@ catalog=$(find "$check/compose" -name pinloom.xml.gz)
 [ -n "$catalog" ] && zgrep -q '<id>org.example.Pinloom</id>' "$catalog" ||
   fail "appstreamcli compose left the component out of the catalog"
 
+# A software centre finds the package by its Chinese keywords in a Chinese session: the installed
+# metainfo is laid over the system's in a private mount namespace (no system file changes), and
+# zh_CN.UTF-8 is compiled into the check folder when the system lacks it.
+echo "== appstreamcli search in zh_CN.UTF-8"
+mkdir -p "$check/locale"
+localedef -i zh_CN -f UTF-8 "$check/locale/zh_CN.UTF-8" 2>/dev/null ||
+  [ -d "$check/locale/zh_CN.UTF-8" ] || fail "localedef cannot compile zh_CN.UTF-8"
+search() {
+  LC_ALL=$1 unshare --mount --propagation private sh -c '
+    mount --bind "$1/usr/share/metainfo" /usr/share/metainfo &&
+      mount --bind "$1/usr/share/applications" /usr/share/applications &&
+      appstreamcli search --no-cache --cachepath="$2" "$3"' \
+    sh "$check/root" "$check/ascache" "$2" 2>&1
+}
+export LOCPATH="$check/locale"
+for keyword in 单片机 初始化 汇编 寄存器; do
+  found=$(search zh_CN.UTF-8 "$keyword") || true
+  grep -q 'org\.example\.Pinloom' <<<"$found" || fail "appstreamcli search $keyword in zh_CN: $found"
+done
+found=$(search C.UTF-8 microcontroller) || true
+grep -q 'org\.example\.Pinloom' <<<"$found" || fail "appstreamcli search microcontroller: $found"
+unset LOCPATH
+
 echo "== man --warnings"
 report=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
   man -l --warnings "$tree/man/man1/pinloom.1.gz" 2>&1 >/dev/null)
 [ -z "$report" ] || fail "man: $report"
 
 echo "== lintian"
-lintian --fail-on error,warning --display-info "$deb"
+# Every tag fails, down to info, pedantic and experimental ones.
+lintian --fail-on error,warning,info,pedantic,experimental --display-info --pedantic --display-experimental "$deb"
 
 echo "== apt-get install -s"
 apt-get install -s "$deb" >"$check/apt.log" 2>&1 || { cat "$check/apt.log"; fail "apt-get cannot install it"; }
