@@ -108,6 +108,86 @@ echo "== apt-get install -s"
 apt-get install -s "$deb" >"$check/apt.log" 2>&1 || { cat "$check/apt.log"; fail "apt-get cannot install it"; }
 grep -q '^Inst pinloom ' "$check/apt.log" || { cat "$check/apt.log"; fail "apt-get would not install pinloom"; }
 
+# The test programs run against the package come from the normal build.
+if [ ! -f "$root/build/build.ninja" ]; then
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$root/build" -j "$jobs" --target real_window_test text_fit_test >/dev/null
+
+# The window's texts fit with the fonts the package's Depends bring, and nothing else: in a
+# clean bookworm chroot, once for each CJK alternative, installed without recommends. The base
+# chroot and one chroot per alternative are kept in the cache between runs; each run purges the
+# last run's package and what came only with it before installing this one.
+chroot_cache=${PINLOOM_CHROOT_CACHE:-/var/cache/pinloom-chroot}
+mirror=${PINLOOM_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+in_chroot() {
+  local dir=$1
+  shift
+  chroot "$dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+    LC_ALL=C.UTF-8 "$@"
+}
+font_chroot() {
+  local font=$1 dir="$chroot_cache/$1"
+  if [ ! -f "$chroot_cache/base/.complete" ]; then
+    rm -rf "$chroot_cache/base.tmp"
+    mkdir -p "$chroot_cache"
+    debootstrap --variant=minbase bookworm "$chroot_cache/base.tmp" "$mirror" \
+      >"$chroot_cache/debootstrap.log" 2>&1 || { tail -n 30 "$chroot_cache/debootstrap.log"; return 1; }
+    touch "$chroot_cache/base.tmp/.complete"
+    rm -rf "$chroot_cache/base"
+    mv "$chroot_cache/base.tmp" "$chroot_cache/base"
+  fi
+  if [ ! -f "$dir/.complete" ]; then
+    rm -rf "$dir"
+    cp -a "$chroot_cache/base" "$dir"
+    rm "$dir/.complete"
+    in_chroot "$dir" apt-get -q update >/dev/null
+    touch "$dir/.complete"
+  fi
+  cp /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
+  # When the package's Depends changed, what came only with the last one goes first.
+  local depends
+  depends=$(dpkg-deb -f "$deb" Depends)
+  if [ "$(cat "$dir/.pinloom-depends" 2>/dev/null)" != "$depends" ]; then
+    in_chroot "$dir" sh -c 'dpkg --purge pinloom >/dev/null 2>&1; apt-get -qy autoremove --purge >/dev/null'
+    rm -f "$dir/.pinloom-depends"
+  fi
+  rm -rf "$dir/tmp/pinloom-check"
+  mkdir -p "$dir/tmp/pinloom-check/runtime"
+  chmod 700 "$dir/tmp/pinloom-check/runtime"
+  cp "$deb" "$root/build/tests/ui/text_fit_test" "$dir/tmp/pinloom-check/"
+  local install=(apt-get -qy -o DPkg::Lock::Timeout=1800 install --no-install-recommends
+    "/tmp/pinloom-check/$(basename "$deb")" "$font" libqt6test6)
+  # An old package index names versions the mirror no longer has: read it afresh and retry.
+  in_chroot "$dir" "${install[@]}" >"$check/chroot-$font.log" 2>&1 ||
+    { in_chroot "$dir" apt-get -q update >/dev/null && in_chroot "$dir" "${install[@]}" >"$check/chroot-$font.log" 2>&1; } ||
+    { tail -n 30 "$check/chroot-$font.log"; return 1; }
+  echo "$depends" >"$dir/.pinloom-depends"
+}
+mkdir -p "$chroot_cache"
+# One run at a time per cache: the lock lives beside the chroots.
+exec 8>"$chroot_cache/lock"
+flock 8
+cjk_fonts=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -E '(^| )fonts-(wqy|noto-cjk)' |
+  tr '|' '\n' | tr -d ' ')
+[ -n "$cjk_fonts" ] || fail "the package depends on no CJK font"
+for font in $cjk_fonts; do
+  echo "== text fit in a clean bookworm chroot with $font"
+  font_chroot "$font" || fail "cannot prepare the chroot for $font"
+  dir="$chroot_cache/$font"
+  # The other alternatives must not be there, nor any font a recommendation would bring.
+  for other in $cjk_fonts; do
+    [ "$other" = "$font" ] || ! in_chroot "$dir" dpkg -s "$other" >/dev/null 2>&1 ||
+      fail "$other is installed in the $font chroot"
+  done
+  in_chroot "$dir" dpkg-query -W -f '${Package}\n' 'fonts-*' | sed 's/^/  font package: /'
+  in_chroot "$dir" env HOME=/tmp/pinloom-check XDG_RUNTIME_DIR=/tmp/pinloom-check/runtime \
+    QT_QPA_PLATFORM=offscreen PINLOOM_FIT_SCREENSHOT="/tmp/pinloom-check/fit.png" \
+    /tmp/pinloom-check/text_fit_test || fail "texts cut off with $font"
+  cp "$dir/tmp/pinloom-check/fit.png" "$check/fit-$font.png"
+done
+flock -u 8
+
 # The same bytes from a clone (files as umask 002 leaves them) and from an exported tarball
 # (file times of the commit) under umask 077, each in another folder.
 same_package() {
@@ -143,10 +223,6 @@ fi
 
 echo "== the installed program in a real window"
 tester="$root/build/tests/ui/real_window_test"
-if [ ! -x "$tester" ]; then
-  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$root/build" -j "$jobs" --target real_window_test >/dev/null
-fi
 HOME="$check/home" XDG_RUNTIME_DIR="$check/runtime" LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1024x768x24" \
   "$tester" "$check/root/usr/bin/pinloom"
 # ... and does the whole job by keyboard, ending with 退出 and exit code 0.
