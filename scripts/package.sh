@@ -180,7 +180,8 @@ for font in $cjk_fonts; do
     [ "$other" = "$font" ] || ! in_chroot "$dir" dpkg -s "$other" >/dev/null 2>&1 ||
       fail "$other is installed in the $font chroot"
   done
-  in_chroot "$dir" dpkg-query -W -f '${Package}\n' 'fonts-*' | sed 's/^/  font package: /'
+  in_chroot "$dir" dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' 'fonts-*' |
+    sed -n 's/^ii  */  font package: /p'
   in_chroot "$dir" env HOME=/tmp/pinloom-check XDG_RUNTIME_DIR=/tmp/pinloom-check/runtime \
     QT_QPA_PLATFORM=offscreen PINLOOM_FIT_SCREENSHOT="/tmp/pinloom-check/fit.png" \
     /tmp/pinloom-check/text_fit_test || fail "texts cut off with $font"
