@@ -102,7 +102,8 @@ report=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
 
 echo "== lintian"
 # Every tag fails, down to info, pedantic and experimental ones.
-lintian --fail-on error,warning,info,pedantic,experimental --display-info --pedantic --display-experimental "$deb"
+lintian --fail-on error,warning,info,pedantic,experimental --display-info --pedantic \
+  --display-experimental "$deb"
 
 echo "== apt-get install -s"
 apt-get install -s "$deb" >"$check/apt.log" 2>&1 || { cat "$check/apt.log"; fail "apt-get cannot install it"; }
@@ -116,8 +117,8 @@ cmake --build "$root/build" -j "$jobs" --target real_window_test text_fit_test >
 
 # The window's texts fit with the fonts the package's Depends bring, and nothing else: in a
 # clean bookworm chroot, once for each CJK alternative, installed without recommends. The base
-# chroot and one chroot per alternative are kept in the cache between runs; each run purges the
-# last run's package and what came only with it before installing this one.
+# chroot and one chroot per alternative are kept in the cache between runs; when the Depends
+# changed, the last run's package and what came only with it are purged before this one goes in.
 chroot_cache=${PINLOOM_CHROOT_CACHE:-/var/cache/pinloom-chroot}
 mirror=${PINLOOM_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 in_chroot() {
