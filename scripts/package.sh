@@ -72,29 +72,6 @@ catalog=$(find "$check/compose" -name pinloom.xml.gz)
 [ -n "$catalog" ] && zgrep -q '<id>org.example.Pinloom</id>' "$catalog" ||
   fail "appstreamcli compose left the component out of the catalog"
 
-# A software centre finds the package by its Chinese keywords in a Chinese session: the installed
-# metainfo is laid over the system's in a private mount namespace (no system file changes), and
-# zh_CN.UTF-8 is compiled into the check folder when the system lacks it.
-echo "== appstreamcli search in zh_CN.UTF-8"
-mkdir -p "$check/locale"
-localedef -i zh_CN -f UTF-8 "$check/locale/zh_CN.UTF-8" 2>/dev/null ||
-  [ -d "$check/locale/zh_CN.UTF-8" ] || fail "localedef cannot compile zh_CN.UTF-8"
-search() {
-  LC_ALL=$1 unshare --mount --propagation private sh -c '
-    mount --bind "$1/usr/share/metainfo" /usr/share/metainfo &&
-      mount --bind "$1/usr/share/applications" /usr/share/applications &&
-      appstreamcli search --no-cache --cachepath="$2" "$3"' \
-    sh "$check/root" "$check/ascache" "$2" 2>&1
-}
-export LOCPATH="$check/locale"
-for keyword in 单片机 初始化 汇编 寄存器; do
-  found=$(search zh_CN.UTF-8 "$keyword") || true
-  grep -q 'org\.example\.Pinloom' <<<"$found" || fail "appstreamcli search $keyword in zh_CN: $found"
-done
-found=$(search C.UTF-8 microcontroller) || true
-grep -q 'org\.example\.Pinloom' <<<"$found" || fail "appstreamcli search microcontroller: $found"
-unset LOCPATH
-
 echo "== man --warnings"
 report=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
   man -l --warnings "$tree/man/man1/pinloom.1.gz" 2>&1 >/dev/null)
@@ -158,7 +135,7 @@ font_chroot() {
   chmod 700 "$dir/tmp/pinloom-check/runtime"
   cp "$deb" "$root/build/tests/ui/text_fit_test" "$dir/tmp/pinloom-check/"
   local install=(apt-get -qy -o DPkg::Lock::Timeout=1800 install --no-install-recommends
-    "/tmp/pinloom-check/$(basename "$deb")" "$font" libqt6test6)
+    "/tmp/pinloom-check/$(basename "$deb")" "$font" libqt6test6 appstream)
   # An old package index names versions the mirror no longer has: read it afresh and retry.
   in_chroot "$dir" "${install[@]}" >"$check/chroot-$font.log" 2>&1 ||
     { in_chroot "$dir" apt-get -q update >/dev/null && in_chroot "$dir" "${install[@]}" >"$check/chroot-$font.log" 2>&1; } ||
@@ -188,6 +165,26 @@ for font in $cjk_fonts; do
     /tmp/pinloom-check/text_fit_test || fail "texts cut off with $font"
   cp "$dir/tmp/pinloom-check/fit.png" "$check/fit-$font.png"
 done
+
+# A software centre finds the package by its keywords, the Chinese ones in a Chinese session:
+# appstreamcli in the last chroot, where the package put its metainfo into /usr/share/metainfo,
+# in zh_CN.UTF-8 compiled into the check folder (no system file changes).
+echo "== appstreamcli search in zh_CN.UTF-8"
+mkdir -p "$dir/tmp/pinloom-check/locale"
+localedef -i zh_CN -f UTF-8 "$dir/tmp/pinloom-check/locale/zh_CN.UTF-8" 2>/dev/null ||
+  [ -d "$dir/tmp/pinloom-check/locale/zh_CN.UTF-8" ] || fail "localedef cannot compile zh_CN.UTF-8"
+search() {
+  in_chroot "$dir" env LC_ALL="$1" LOCPATH=/tmp/pinloom-check/locale HOME=/tmp/pinloom-check \
+    appstreamcli search --no-cache --cachepath=/tmp/pinloom-check/ascache "$2" 2>&1
+}
+for keyword in 单片机 初始化 汇编 寄存器; do
+  found=$(search zh_CN.UTF-8 "$keyword") || true
+  grep -q 'org\.example\.Pinloom' <<<"$found" || fail "appstreamcli search $keyword in zh_CN: $found"
+done
+# ... and shows it with its Chinese summary (the last search).
+grep -q '生成 S3F9454 单片机的初始化程序' <<<"$found" || fail "no Chinese summary in zh_CN: $found"
+found=$(search C.UTF-8 microcontroller) || true
+grep -q 'org\.example\.Pinloom' <<<"$found" || fail "appstreamcli search microcontroller: $found"
 flock -u 8
 
 # The same bytes from a clone (files as umask 002 leaves them) and from an exported tarball
