@@ -177,7 +177,8 @@ search() {
   in_chroot "$dir" env LC_ALL="$1" LOCPATH=/tmp/pinloom-check/locale HOME=/tmp/pinloom-check \
     appstreamcli search --no-cache --cachepath=/tmp/pinloom-check/ascache "$2" 2>&1
 }
-for keyword in 单片机 初始化 汇编 寄存器; do
+# 端口 is in no other text of the metainfo or the desktop entry: only <keywords> can find it.
+for keyword in 单片机 初始化 汇编 寄存器 端口; do
   found=$(search zh_CN.UTF-8 "$keyword") || true
   grep -q 'org\.example\.Pinloom' <<<"$found" || fail "appstreamcli search $keyword in zh_CN: $found"
 done
