@@ -95,7 +95,7 @@ cmake --build "$root/build" -j "$jobs" --target real_window_test text_fit_test >
 # The window's texts fit with the fonts the package's Depends bring, and nothing else: in a
 # clean bookworm chroot, once for each CJK alternative, installed without recommends. The base
 # chroot and one chroot per alternative are kept in the cache between runs; when the Depends
-# changed, the last run's package and what came only with it are purged before this one goes in.
+# changed, what came only with the last run's package is purged before this one goes in.
 chroot_cache=${PINLOOM_CHROOT_CACHE:-/var/cache/pinloom-chroot}
 mirror=${PINLOOM_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 in_chroot() {
@@ -123,11 +123,13 @@ font_chroot() {
     touch "$dir/.complete"
   fi
   cp /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
-  # When the package's Depends changed, what came only with the last one goes first.
+  # The last run's package goes (it may have the same version), and when the Depends changed,
+  # what came only with it too.
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
+  in_chroot "$dir" dpkg --purge pinloom >/dev/null
   if [ "$(cat "$dir/.pinloom-depends" 2>/dev/null)" != "$depends" ]; then
-    in_chroot "$dir" sh -c 'dpkg --purge pinloom >/dev/null 2>&1; apt-get -qy autoremove --purge >/dev/null'
+    in_chroot "$dir" apt-get -qy autoremove --purge >/dev/null
     rm -f "$dir/.pinloom-depends"
   fi
   rm -rf "$dir/tmp/pinloom-check"
