@@ -117,9 +117,10 @@ font_chroot() {
   fi
   if [ ! -f "$dir/.complete" ]; then
     rm -rf "$dir"
-    cp -a "$chroot_cache/base" "$dir"
+    # Called in a condition, so set -e does not stop it: each step says when it fails.
+    cp -a "$chroot_cache/base" "$dir" || return 1
     rm "$dir/.complete"
-    in_chroot "$dir" apt-get -q update >/dev/null
+    in_chroot "$dir" apt-get -q update >/dev/null || return 1
     touch "$dir/.complete"
   fi
   cp /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
@@ -127,15 +128,15 @@ font_chroot() {
   # what came only with it too.
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
-  in_chroot "$dir" dpkg --purge pinloom >/dev/null
+  in_chroot "$dir" dpkg --purge pinloom >/dev/null || return 1
   if [ "$(cat "$dir/.pinloom-depends" 2>/dev/null)" != "$depends" ]; then
-    in_chroot "$dir" apt-get -qy autoremove --purge >/dev/null
+    in_chroot "$dir" apt-get -qy autoremove --purge >/dev/null || return 1
     rm -f "$dir/.pinloom-depends"
   fi
   rm -rf "$dir/tmp/pinloom-check"
   mkdir -p "$dir/tmp/pinloom-check/runtime"
   chmod 700 "$dir/tmp/pinloom-check/runtime"
-  cp "$deb" "$root/build/tests/ui/text_fit_test" "$dir/tmp/pinloom-check/"
+  cp "$deb" "$root/build/tests/ui/text_fit_test" "$dir/tmp/pinloom-check/" || return 1
   local install=(apt-get -qy -o DPkg::Lock::Timeout=1800 install --no-install-recommends
     "/tmp/pinloom-check/$(basename "$deb")" "$font" libqt6test6 appstream)
   # An old package index names versions the mirror no longer has: read it afresh and retry.
