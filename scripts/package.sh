@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the .deb in build-package/a (Release, no tests, Debian's hardening flags), checks it
-# with the validators a distribution runs, builds it again from a git clone under umask 002 and
-# from `git archive` output under umask 077 and requires the same bytes, runs the window's text
-# fit test in a clean bookworm chroot once for each font alternative the package accepts, then
-# runs the real-window test against the program unpacked from the package and checks that the
-# desktop entry names its window class. Fails on the first check that does not pass.
+# with the validators a distribution runs, runs the window's text-fit test in a clean bookworm
+# chroot once for each CJK font the package accepts and searches for it there with appstreamcli
+# in a Chinese session, builds it again from a git clone under umask 002 and from `git archive`
+# output under umask 077 and requires the same bytes, then runs the real-window test against the
+# program unpacked from the package and checks that the desktop entry names its window class.
+# Fails on the first check that does not pass.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
