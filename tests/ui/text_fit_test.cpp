@@ -220,8 +220,9 @@ void TextFitTest::everyTextFitsItsControl() {
   if (const QString shot = qEnvironmentVariable("PINLOOM_FIT_SCREENSHOT"); !shot.isEmpty()) {
     QVERIFY(form.grab().save(shot));
   }
-  // Some 160 texts: every control was reached.
-  QVERIFY2(fit.Checked() > 150, qPrintable(QString::number(fit.Checked())));
+  qInfo("%d texts checked", fit.Checked());
+  // Every control was reached: the window holds some 220 texts.
+  QVERIFY2(fit.Checked() > 200, qPrintable(QString::number(fit.Checked())));
   QVERIFY2(fit.Misfits().isEmpty(), qPrintable("\n" + fit.Misfits().join('\n')));
 }
 
