@@ -131,6 +131,36 @@ QString ApplicationTitle() {
   return ApplicationTitleFor(started);
 }
 
+QString WrappableText(const QString& text) {
+  // A message box wraps only at spaces, so a long path would run past its edge: such runs get a
+  // zero-width space after each '/' and within every 24 characters without one.
+  constexpr qsizetype kLongRun = 24;
+  const QChar mayBreak(0x200B);
+  QString wrappable;
+  qsizetype runStart = 0;
+  while (runStart < text.size()) {
+    qsizetype runEnd = runStart;
+    while (runEnd < text.size() && !text[runEnd].isSpace()) ++runEnd;
+    const QStringView run = QStringView(text).mid(runStart, runEnd - runStart);
+    if (run.size() <= kLongRun) {
+      wrappable += run;
+    } else {
+      qsizetype sinceBreak = 0;
+      for (qsizetype i = 0; i < run.size(); ++i) {
+        wrappable += run[i];
+        ++sinceBreak;
+        if (i + 1 < run.size() && (run[i] == u'/' || sinceBreak == kLongRun)) {
+          wrappable += mayBreak;
+          sinceBreak = 0;
+        }
+      }
+    }
+    while (runEnd < text.size() && text[runEnd].isSpace()) wrappable += text[runEnd++];
+    runStart = runEnd;
+  }
+  return wrappable;
+}
+
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, parent);
   new DialogKeeper(&box);
@@ -138,8 +168,8 @@ void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& message) {
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
-                  parent);
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), WrappableText(ErrorBoxText(message)),
+                  QMessageBox::Ok, parent);
   new DialogKeeper(&box);
   box.exec();
 }

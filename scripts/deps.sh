@@ -9,7 +9,7 @@ PINLOOM_PACKAGES=(
   xvfb xauth x11-utils xdotool imagemagick openbox
   fonts-wqy-microhei fonts-liberation2 libx11-dev
   qt6-svg-dev
-  dpkg-dev desktop-file-utils appstream appstream-compose lintian man-db
+  dpkg-dev desktop-file-utils appstream appstream-compose lintian man-db locales debootstrap
   acl dbus-daemon
   weston qt6-wayland
   libboost-dev
