@@ -71,6 +71,10 @@ if ! wait_for 100 test -S "$work/runtime/pinloom-test"; then
   exit 1
 fi
 wl_env=("${base_env[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=pinloom-test WAYLAND_DEBUG=client)
+# In the sanitizer build: libwayland-client, and a library that the Wayland plugin unloads before
+# the leak check, leave allocations behind at exit that no suppression can name (the second has
+# no module left), so leaks are not checked in the Wayland clients.
+if [ -n "${ASAN_OPTIONS:-}" ]; then wl_env+=(ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"); fi
 
 # The main toplevel, as the log names it (xdg_toplevel@N), and what was asked for it.
 requests() {  # requests LOG TOPLEVEL REQUEST: the argument lists of each such request
