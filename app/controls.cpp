@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <algorithm>
@@ -92,7 +93,9 @@ Edit::Edit(EventGuard& guard, QWidget* parent, const char* objectName)
   setObjectName(QString::fromLatin1(objectName));
   // Characters composed by an input method would bypass the key filter.
   setAttribute(Qt::WA_InputMethodEnabled, false);
-  // A drop would insert a text no paste rule has seen.
+  // A drop is refused, not run through the paste rules (one line, GBK, the field's length, around
+  // the key filter): refusing keeps all of them at once. Qt hands a drop only to a widget that
+  // accepts drops, and nothing the fields lie in does.
   setAcceptDrops(false);
   QLineEdit::setMaxLength(limit_);
   connect(this, &QLineEdit::textEdited, this, &Edit::UserEdited);
@@ -140,15 +143,18 @@ void Edit::Paste(QClipboard::Mode mode) {
   insert(SingleLinePasteText(QApplication::clipboard()->text(mode)));
 }
 
+bool Edit::FilterKeeps(const QKeyEvent& event) {
+  const char32_t ch = TypedCharacter(event);
+  if (ch == 0 || !onKeyPress) return true;
+  bool keep = false;
+  guard_.Run([&] { keep = onKeyPress(ch); });
+  return keep;
+}
+
 void Edit::keyPressEvent(QKeyEvent* event) {
-  const char32_t ch = TypedCharacter(*event);
-  if (ch != 0 && onKeyPress) {
-    bool keep = false;
-    guard_.Run([&] { keep = onKeyPress(ch); });
-    if (!keep) {
-      event->accept();
-      return;
-    }
+  if (!FilterKeeps(*event)) {
+    event->accept();
+    return;
   }
   if (event->matches(QKeySequence::Paste)) {
     Paste();
@@ -170,9 +176,21 @@ void Edit::mouseReleaseEvent(QMouseEvent* event) {
 
 void Edit::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
-  // The standard paste entry is the one Qt wires to QLineEdit::paste: found so, it is told apart
-  // whatever its label says in the language loaded.
   for (QAction* action : menu->actions()) {
+    // An entry shows its shortcut after a tab; where the filter discards that key (Ctrl+V,
+    // Ctrl+C, ... in a filtered field) the entry does not advertise it.
+    const QString label = action->text();
+    const qsizetype tab = label.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+      const QKeySequence shown =
+          QKeySequence::fromString(label.mid(tab + 1), QKeySequence::NativeText);
+      if (!shown.isEmpty()) {
+        const QKeyEvent press(QEvent::KeyPress, shown[0].key(), shown[0].keyboardModifiers());
+        if (!FilterKeeps(press)) action->setText(label.left(tab));
+      }
+    }
+    // The standard paste entry is the one Qt wires to QLineEdit::paste: found so, it is told
+    // apart whatever its label says in the language loaded.
     if (!TakeOffPasteWire(action, this)) continue;
     action->setObjectName(QStringLiteral("edit-paste"));
     connect(action, &QAction::triggered, this, [this] { Paste(); });
@@ -209,7 +227,12 @@ DropDown::DropDown(EventGuard& guard, QWidget* parent, const char* objectName,
     : QComboBox(parent), guard_(guard) {
   setObjectName(QString::fromLatin1(objectName));
   setEditable(false);
-  for (std::string_view item : items) addItem(FromStd(item));
+  // One insertion for the whole list: item by item, the list's model and size hint are
+  // updated as often as there are items.
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(items.size()));
+  for (std::string_view item : items) texts << FromStd(item);
+  addItems(texts);
   connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
     if (settingFromCode_ || !onChange) return;
     guard_.Run([this] { onChange(); });

@@ -56,6 +56,8 @@ class Edit : public QLineEdit {
  private:
   void UserEdited();
   void FitMaxLength();
+  // Whether the key filter lets the character this key types through (keys typing none pass).
+  bool FilterKeeps(const QKeyEvent& event);
 
   EventGuard& guard_;
   int limit_ = 32767;

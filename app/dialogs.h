@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace pinloom::app {
@@ -32,6 +33,9 @@ class QtDialogs : public Dialogs {
 
 // The error box's text: a full stop is appended when the last character sorts after '.'.
 QString ErrorBoxText(const QString& message);
+// TEXT with break opportunities (zero-width spaces) in runs too long to fit a message box's
+// width, such as paths, so that the box wraps them instead of cutting them off.
+QString WrappableText(const QString& text);
 
 // The name the program was started by (its first argument's file name; a link keeps its own
 // name) without folder and extension, the first character as it is and the rest in lower case:
@@ -39,6 +43,10 @@ QString ErrorBoxText(const QString& message);
 QString ApplicationTitle();
 // The same rule for a given first argument.
 QString ApplicationTitleFor(const QString& firstArgument);
+
+// Centres a modal dialog of the main window over its parent's frame and, when it closes, gives
+// the keyboard back to the control that had it.
+void KeepInPlace(QDialog* dialog);
 
 // The save dialog's one file type.
 inline constexpr const char* kAllFilesFilter = "所有文件（*.*）";

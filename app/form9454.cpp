@@ -62,16 +62,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name, std::string_view capt
 }
 
 // On a screen of device pixel ratio 1.5 or more, the twice-size drawing at the same logical size.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the plain drawing, then its twice-size one
-QPixmap PictureFor(qreal ratio, QImage (*normal)(), QImage (*twice)()) {
+QPixmap PackagePixmapFor(qreal ratio) {
   if (ratio >= 1.5) {
-    QPixmap pixmap = QPixmap::fromImage(twice());
-    if (!pixmap.isNull()) {
-      pixmap.setDevicePixelRatio(2);
-      return pixmap;
-    }
+    QPixmap pixmap = CachedPixmap(QStringLiteral("pinloom:package@2x"), PackagePicture2x, 2);
+    if (!pixmap.isNull()) return pixmap;
   }
-  return QPixmap::fromImage(normal());
+  return CachedPixmap(QStringLiteral("pinloom:package"), PackagePicture);
 }
 
 }  // namespace
@@ -97,7 +93,8 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   setAutoFillBackground(true);
   setFixedSize(kClientWidth, kClientHeight);
   move(kLeft, kTop);
-  setWindowIcon(QIcon(PictureFor(devicePixelRatioF(), AppIcon, AppIcon2x)));
+  setWindowIcon(AppWindowIcon());
+  PreloadStylePixmaps();
 
   BuildClockColumn();
   BuildPortGrid();
@@ -272,7 +269,7 @@ void TForm9454::BuildOutputColumn() {
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(8, 16, 241, 193);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setPixmap(PictureFor(devicePixelRatioF(), PackagePicture, PackagePicture2x));
+  Image1->setPixmap(PackagePixmapFor(devicePixelRatioF()));
   Image1->setAccessibleName(QStringLiteral("封装 S3F9454"));
 
   GroupBox1 = MakeGroupBox(this, "GroupBox1", "信息窗口", 527, 224, 257, 257);

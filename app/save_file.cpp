@@ -11,9 +11,15 @@
 #include <random>
 #include <vector>
 
+#include "app/save_system_calls.h"
+
 namespace pinloom::app {
 
 namespace {
+
+SaveSystemCalls& Calls() {
+  return CurrentSaveSystemCalls();
+}
 
 // What a temporary name adds to the file's name: a dot and six random characters.
 constexpr std::size_t kTemporarySuffixLength = 7;
@@ -53,7 +59,7 @@ std::string ResolveLinks(const std::string& path) {
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    const ssize_t written = Calls().write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -131,13 +137,25 @@ void KeepAttributes(int fd, const std::string& oldPath, const struct stat& old) 
   (void)fchmod(fd, mode);
 }
 
-int OpenWithRetry(const char* path, int flags, mode_t mode = 0) {
+int OpenWithRetry(int folder, const char* name, int flags, mode_t mode = 0) {
   int fd = -1;
   do {
-    fd = open(path, flags, mode);
+    fd = Calls().openat(folder, name, flags, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
+
+// Closes a descriptor of this module on every way out.
+struct Descriptor {
+  int fd = -1;
+  Descriptor() = default;
+  explicit Descriptor(int value) : fd(value) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) Calls().close(fd);
+  }
+};
 
 std::string RandomCharacters(std::size_t count) {
   static constexpr char kCharacters[] =
@@ -149,10 +167,15 @@ std::string RandomCharacters(std::size_t count) {
   return result;
 }
 
+// The temporary file is made, flushed and renamed relative to the open folder, so that only the
+// folder's own path and the target's are bound by PATH_MAX, never the longer temporary path.
 SaveResult Replace(const std::string& target, const struct stat* old, std::string_view bytes) {
-  const std::string folder = DirName(target);
+  const std::string folderPath = DirName(target);
   const std::string name = BaseName(target);
-  long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+  const Descriptor folder(
+      OpenWithRetry(AT_FDCWD, folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.fd < 0) return SaveResult::kCannotCreate;
+  long nameMax = fpathconf(folder.fd, _PC_NAME_MAX);
   if (nameMax <= 0) nameMax = NAME_MAX;
   if (name.empty() || name.size() > static_cast<std::size_t>(nameMax)) {
     return SaveResult::kCannotCreate;
@@ -167,55 +190,73 @@ SaveResult Replace(const std::string& target, const struct stat* old, std::strin
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = folder;
-    temporary.append(1, '/').append(prefix).append(RandomCharacters(kTemporarySuffixLength - 1));
-    fd = OpenWithRetry(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                       createMode);
+    temporary = prefix + RandomCharacters(kTemporarySuffixLength - 1);
+    fd = OpenWithRetry(folder.fd, temporary.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, createMode);
     if (fd < 0 && errno != EEXIST) return SaveResult::kCannotCreate;
   }
   if (fd < 0) return SaveResult::kCannotCreate;
 
   bool written = WriteAll(fd, bytes);
   if (written && old) KeepAttributes(fd, target, *old);
-  // EINVAL: a file system that keeps nothing to flush.
-  if (written && fsync(fd) != 0 && errno != EINVAL) written = false;
-  if (close(fd) != 0) written = false;
+  // The data reaches the disk before the rename can show it under the name: a crash right after
+  // the save leaves the new text or the old one, never an empty file. EINVAL: a file system that
+  // keeps nothing to flush.
+  if (written && Calls().fsync(fd) != 0 && errno != EINVAL) written = false;
+  if (Calls().close(fd) != 0) written = false;
   if (!written) {
-    unlink(temporary.c_str());
+    Calls().unlinkat(folder.fd, temporary.c_str(), 0);
     return SaveResult::kWriteError;
   }
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    unlink(temporary.c_str());
+  if (Calls().renameat(folder.fd, temporary.c_str(), folder.fd, name.c_str()) != 0) {
+    Calls().unlinkat(folder.fd, temporary.c_str(), 0);
     return SaveResult::kCannotCreate;
   }
   // Make the new name durable too; a folder that cannot be flushed is no failure of the save.
-  const int folderFd = OpenWithRetry(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd >= 0) {
-    (void)fsync(folderFd);
-    close(folderFd);
-  }
+  const Descriptor flushable(OpenWithRetry(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (flushable.fd >= 0) (void)Calls().fsync(flushable.fd);
   return SaveResult::kSaved;
 }
 
 SaveResult WriteDirectly(const std::string& target, std::string_view bytes) {
-  const int fd = OpenWithRetry(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const int fd = OpenWithRetry(AT_FDCWD, target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return SaveResult::kCannotCreate;
   struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISREG(info.st_mode)) {
     // Replaced by a regular file since it was looked at: that one must not be written over.
-    close(fd);
+    Calls().close(fd);
     return SaveResult::kCannotCreate;
   }
   bool written = WriteAll(fd, bytes);
-  if (close(fd) != 0) written = false;
+  if (Calls().close(fd) != 0) written = false;
   return written ? SaveResult::kSaved : SaveResult::kWriteError;
 }
 
 }  // namespace
 
+SaveSystemCalls SystemSaveCalls() {
+  return {
+      [](int folder, const char* name, int flags, mode_t mode) {
+        return ::openat(folder, name, flags, mode);
+      },
+      ::write,
+      ::fsync,
+      ::close,
+      ::renameat,
+      ::unlinkat,
+  };
+}
+
+SaveSystemCalls& CurrentSaveSystemCalls() {
+  static SaveSystemCalls calls = SystemSaveCalls();
+  return calls;
+}
+
 SaveResult SaveFileReplacing(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return SaveResult::kCannotCreate;
+  // PATH_MAX counts the terminating NUL: a longer name is refused before any of it is used.
+  if (path.empty() || path.size() >= PATH_MAX) return SaveResult::kCannotCreate;
   const std::string target = ResolveLinks(path);
+  if (target.size() >= PATH_MAX) return SaveResult::kCannotCreate;
   struct stat old {};
   if (stat(target.c_str(), &old) != 0) {
     if (errno != ENOENT) return SaveResult::kCannotCreate;

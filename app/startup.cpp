@@ -4,9 +4,10 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QSettings>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QStringList>
 #include <QTranslator>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,51 +29,54 @@ struct HeldMessage {
 std::vector<HeldMessage>* heldMessages = nullptr;
 std::string programName = "pinloom";
 
-std::string DisplayProblem() {
+// Qt's own reason, from what it said before giving up: one line, its messages joined by "; ".
+std::string QtReason(const QString& fatalText) {
+  QStringList parts;
+  for (const HeldMessage& message : *heldMessages) parts << message.text.simplified();
+  if (parts.isEmpty()) parts << fatalText.section(QLatin1Char('\n'), 0, 0).simplified();
+  if (parts.join(QString()).isEmpty()) return "no screen";
+  return parts.join(QStringLiteral("; ")).toStdString();
+}
+
+std::string DisplayProblem(const QString& fatalText) {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (!platform.isEmpty() && !platform.contains("xcb")) {
-    return "cannot start the window system (platform '" + platform.toStdString() + "')";
+    return "cannot start the window system (platform '" + platform.toStdString() +
+           "'): " + QtReason(fatalText);
   }
   const QByteArray display = qgetenv("DISPLAY");
   if (display.isEmpty()) return "cannot open a display: DISPLAY is not set";
   return "cannot open display '" + display.toStdString() + "'";
 }
 
+// Says why in one line, without Qt's abort and core.
+[[noreturn]] void FailToStart(const QString& fatalText) {
+  std::fprintf(stderr, "%s: %s\n", programName.c_str(), DisplayProblem(fatalText).c_str());
+  std::fflush(stderr);
+  _exit(1);
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg) {
-    // The platform plugin could not start: say why in one line, without Qt's abort and core.
-    std::fprintf(stderr, "%s: %s\n", programName.c_str(), DisplayProblem().c_str());
-    std::fflush(stderr);
-    _exit(1);
-  }
+  // The platform plugin could not start.
+  if (type == QtFatalMsg) FailToStart(text);
   heldMessages->push_back(
       {type, context.file, context.line, context.function, context.category, text});
 }
 
 }  // namespace
 
-void IgnoreWriteSignals() {
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
-}
-
-void KeepSettingsInMemory() {
-  // No folder can be made below /dev/null, so QSettings finds no file to read and none it could
-  // write, and keeps what it is given in memory.
-  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
-      QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
-    }
-  }
-}
-
-void InstallQtTranslation(QCoreApplication& application) {
+bool InstallQtTranslation(QCoreApplication& application, const QString& folder) {
   auto* translator = new QTranslator(&application);
-  if (translator->load(QStringLiteral(":/translations/qtbase_zh_CN.qm"))) {
+  if (translator->load(QStringLiteral("qtbase_zh_CN.qm"), folder)) {
     QCoreApplication::installTranslator(translator);
-  } else {
-    delete translator;
+    return true;
   }
+  delete translator;
+  return false;
+}
+
+bool InstallQtTranslation(QCoreApplication& application) {
+  return InstallQtTranslation(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
@@ -84,6 +88,9 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   heldMessages = &held;
   const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
   auto application = std::make_unique<QApplication>(argc, argv);
+  // A platform that starts without a screen (a framebuffer that cannot be opened) would abort at
+  // the first window.
+  if (QGuiApplication::primaryScreen() == nullptr) FailToStart(QString());
   qInstallMessageHandler(previous);
   heldMessages = nullptr;
   for (const HeldMessage& message : held) {

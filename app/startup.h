@@ -6,23 +6,27 @@
 
 class QApplication;
 class QCoreApplication;
+class QString;
 
 namespace pinloom::app {
 
 // Ignores SIGXFSZ and SIGPIPE, so that a file size limit or a FIFO whose reader went away fails
-// the write with an error the save reports instead of ending the program.
+// the write with an error the save reports instead of ending the program. Windows has neither.
 void IgnoreWriteSignals();
 
 // Keeps every QSettings of the process, the file dialog's history among them, in memory: nothing
 // is read from or written to a settings file.
 void KeepSettingsInMemory();
 
-// Loads Qt's Chinese texts for its own dialogs and buttons (compiled into the program), whatever
-// the locale.
-void InstallQtTranslation(QCoreApplication& application);
+// Loads Qt's Chinese texts for its own dialogs and buttons from Qt's translations folder, whatever
+// the locale. Without the file Qt's dialogs stay in English; nothing is reported.
+bool InstallQtTranslation(QCoreApplication& application);
+// The same from FOLDER.
+bool InstallQtTranslation(QCoreApplication& application, const QString& folder);
 
 // Creates the application object. When no window system can be reached (no display), prints one
-// line saying so to standard error and ends the process with status 1.
+// line saying so to standard error, with Qt's reason for a platform other than X, and ends the
+// process with status 1.
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
 
 }  // namespace pinloom::app

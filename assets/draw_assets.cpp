@@ -1,6 +1,7 @@
 // Draws the package picture and the application icon and writes them as baseline JPEGs, each
-// also at twice its size beside it (package@2x.jpg, icon@2x.jpg); with --hicolor, draws the
-// launcher icons (PNG at each theme size and SVG) into a hicolor tree.
+// also at twice its size beside it (package@2x.jpg, icon@2x.jpg), the icon with its mask
+// (icon.pbm, icon@2x.pbm); with --hicolor, draws the launcher icons (PNG at each theme size and
+// SVG) into a hicolor tree.
 //
 // Regenerate the committed files from the source root with:
 //   cmake --build <build> --target pinloom_draw_assets
@@ -164,73 +165,94 @@ QImage DrawPackage(int scale = 1) {
 }
 
 // The icon's design on a square of kIconDesignSize units, background left as it is, so that the
-// window icon, the launcher icons and the scalable icon are the same drawing.
+// window icon, the launcher icons and the scalable icon are the same drawing: the chip stands on
+// its end, seen from the front and above, its long axis up the canvas, its legs out to both sides.
 constexpr int kIconDesignSize = 128;
 
-void PaintIcon(QPainter& painter) {
-  // Oblique view: the long axis runs to the right, depth runs up and to the right.
-  const QPointF depth(22, -24);
-  const QPointF frontLeft(10, 70);
-  const double length = 88;
-  const double thickness = 14;
-  const QPointF frontRight = frontLeft + QPointF(length, 0);
-  const QPointF backLeft = frontLeft + depth;
-  const QPointF backRight = frontRight + depth;
-  const QPointF down(0, thickness);
+// pixels: the size the drawing ends up at (0 for the scalable icon). Small sizes get fewer, wider
+// legs and outlines of at least one pixel, so the chip still reads at 16 px.
+void PaintIcon(QPainter& painter, int pixels) {
+  const double pixel = pixels > 0 ? static_cast<double>(kIconDesignSize) / pixels : 1.0;
+  const int legs = pixels > 0 && pixels <= 16 ? 3 : pixels > 0 && pixels <= 24 ? 4 : 5;
+  const double line = std::max(2.0, pixel);
 
-  const QColor legFill(0xDC, 0xDE, 0xE0);
-  const QColor legLine(0x50, 0x52, 0x56);
-  const QColor outline(0x30, 0x30, 0x34);
-
-  // Legs: a stub out of the side, then bent straight down.
-  constexpr int kLegs = 5;
-  const double step = length / kLegs;
-  auto drawLeg = [&](QPointF root) {
-    QPolygonF leg;
-    leg << root + QPointF(-3.5, 0) << root + QPointF(3.5, 0) << root + QPointF(3.5, 20)
-        << root + QPointF(1.5, 26) << root + QPointF(-1.5, 26) << root + QPointF(-3.5, 20);
-    painter.drawPolygon(leg);
+  // Top face: a trapezoid, narrower at the far (pin 1) end; below it the near end face.
+  constexpr double kFarY = 14;
+  constexpr double kNearY = 98;
+  constexpr double kFrontY = 114;
+  constexpr double kFarLeft = 38, kFarRight = 90;
+  constexpr double kNearLeft = 30, kNearRight = 98;
+  auto sideX = [](double y, double far, double near) {
+    return far + (near - far) * (y - kFarY) / (kNearY - kFarY);
   };
-  painter.setPen(QPen(legLine, 2.0));
-  painter.setBrush(legFill);
-  for (int i = 0; i < kLegs; ++i) {  // far side, partly hidden by the body
-    drawLeg(backLeft + QPointF(step * (i + 0.5), thickness * 0.5));
+
+  const QColor legFill(0xC4, 0xC7, 0xCC);
+  const QColor legLine(0x44, 0x46, 0x4A);
+  const QColor outline(0x1E, 0x1E, 0x22);
+
+  // Legs: a flat tab out of each long side, bent down at its end; drawn first so the body's
+  // outline covers their roots.
+  const double pitch = (kNearY - kFarY - 8) / legs;
+  const double tab = legs <= 3 ? 2 * pixel : pitch * 0.55;
+  constexpr double kReach = 20;  // how far a leg stands out of the body
+  constexpr double kDrop = 8;    // the bent-down end, seen from above
+  // At 16 px an outline would fill a leg: there they are solid, a grey that shows on light and
+  // dark grounds alike.
+  if (legs <= 3) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x8C, 0x8F, 0x94));
+  } else {
+    painter.setPen(QPen(legLine, line, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(legFill);
+  }
+  for (int i = 0; i < legs; ++i) {
+    // At 16 px: legs two pixels high with two-pixel gaps, on whole pixels, and no bent end.
+    const double y = legs <= 3 ? (3 + 4 * i) * pixel : kFarY + 4 + pitch * (i + 0.5) - tab / 2;
+    const double drop = legs <= 3 ? 0 : kDrop;
+    for (const int side : {-1, 1}) {
+      const double root =
+          side < 0 ? sideX(y, kFarLeft, kNearLeft) + 4 : sideX(y, kFarRight, kNearRight) - 4;
+      const double end = root + side * (kReach + 4);
+      QPolygonF leg;
+      leg << QPointF(root, y) << QPointF(end, y) << QPointF(end, y + tab + drop)
+          << QPointF(end - side * tab * 0.7, y + tab + drop)
+          << QPointF(end - side * tab * 0.7, y + tab) << QPointF(root, y + tab);
+      painter.drawPolygon(leg);
+    }
   }
 
-  painter.setPen(QPen(outline, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.setBrush(QColor(0x6A, 0x6C, 0x70));  // end face, in shadow
-  painter.drawPolygon(QPolygonF{} << frontRight << backRight << backRight + down
-                                  << frontRight + down);
-  painter.setBrush(QColor(0x80, 0x82, 0x86));  // front face
-  painter.drawPolygon(QPolygonF{} << frontLeft << frontRight << frontRight + down
-                                  << frontLeft + down);
-  painter.setBrush(QColor(0xA8, 0xAA, 0xAE));  // top face, lit
-  painter.drawPolygon(QPolygonF{} << frontLeft << frontRight << backRight << backLeft);
+  painter.setPen(QPen(outline, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setBrush(QColor(0x48, 0x4A, 0x4E));  // near end face, in shadow
+  painter.drawPolygon(QPolygonF{} << QPointF(kNearLeft, kNearY) << QPointF(kNearRight, kNearY)
+                                  << QPointF(kNearRight, kFrontY) << QPointF(kNearLeft, kFrontY));
+  painter.setBrush(QColor(0x6C, 0x6E, 0x73));  // top face, lit
+  painter.drawPolygon(QPolygonF{} << QPointF(kFarLeft, kFarY) << QPointF(kFarRight, kFarY)
+                                  << QPointF(kNearRight, kNearY) << QPointF(kNearLeft, kNearY));
 
-  // Notch at the pin 1 end of the top face.
-  const QPointF notchCentre = (frontLeft + backLeft) / 2;
-  painter.setBrush(QColor(0x58, 0x5A, 0x5E));
+  // Notch at the pin 1 end and the pin 1 mark.
+  const double notch = std::max(9.0, 2 * pixel);
   painter.setPen(Qt::NoPen);
-  painter.drawPie(QRectF(notchCentre - QPointF(11, 11), QSizeF(22, 22)), 47 * 16, -180 * 16);
-
-  painter.setPen(QPen(legLine, 2.0));
-  painter.setBrush(legFill);
-  for (int i = 0; i < kLegs; ++i) {  // near side, in front of the body
-    drawLeg(frontLeft + QPointF(step * (i + 0.5), thickness - 4));
+  painter.setBrush(QColor(0x3A, 0x3C, 0x40));
+  painter.drawPie(QRectF(QPointF((kFarLeft + kFarRight) / 2 - notch, kFarY - notch + line / 2),
+                         QSizeF(2 * notch, 2 * notch)),
+                  0, -180 * 16);
+  if (legs > 3) {
+    painter.setBrush(QColor(0xA8, 0xAA, 0xAE));
+    painter.drawEllipse(QPointF(kFarLeft + 10, kFarY + 14), 5, 5);
   }
 }
 
 // The icon is drawn at four times its size and scaled down, which gives clean edges at 32 px
-// (and at 64 px, its twice-size form).
+// (and at 64 px, its twice-size form). On white, as the 24-bit picture has no transparency.
 QImage DrawIcon(int size = kIconSize) {
-  constexpr int kScale = 4;
-  constexpr int kSize = kIconSize * kScale;
-  static_assert(kSize == kIconDesignSize);
-  QImage image(kSize, kSize, QImage::Format_RGB32);
+  const int drawn = size * 4;
+  QImage image(drawn, drawn, QImage::Format_RGB32);
   image.fill(QColor(0xFF, 0xFF, 0xFF));
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  PaintIcon(painter);
+  painter.scale(static_cast<double>(drawn) / kIconDesignSize,
+                static_cast<double>(drawn) / kIconDesignSize);
+  PaintIcon(painter, size);
   painter.end();
   return image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
@@ -245,7 +267,7 @@ QImage DrawLauncherIcon(int size) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.scale(static_cast<double>(drawn) / kIconDesignSize,
                 static_cast<double>(drawn) / kIconDesignSize);
-  PaintIcon(painter);
+  PaintIcon(painter, size);
   painter.end();
   return image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_ARGB32);
@@ -284,7 +306,7 @@ bool WriteHicolorIcons(const QString& root) {
     return false;
   }
   painter.setRenderHint(QPainter::Antialiasing);
-  PaintIcon(painter);
+  PaintIcon(painter, 0);
   return painter.end();
 }
 
@@ -336,10 +358,52 @@ QByteArray TwiceSizePath(const char* path) {
   return twice;
 }
 
+// "dir/icon.jpg" -> "dir/icon.pbm": where the mask of an icon is written.
+QByteArray MaskPath(const QByteArray& iconPath) {
+  QByteArray mask(iconPath);
+  const qsizetype dot = mask.lastIndexOf('.');
+  if (dot > mask.lastIndexOf('/')) mask.truncate(dot);
+  return mask + ".pbm";
+}
+
+// The icon's mask, as an icon file's AND mask gives it: a pixel of the 24-bit picture shows where
+// the drawing covers at least half of it, the rest is transparent. A binary PBM (P4): rows top
+// to bottom, most significant bit first, 1 where the pixel shows.
+bool WriteMask(int size, const QByteArray& path) {
+  const QImage coverage = DrawLauncherIcon(size);
+  QByteArray data = QStringLiteral("P4\n%1 %1\n").arg(size).toLatin1();
+  const int rowBytes = (size + 7) / 8;
+  for (int y = 0; y < size; ++y) {
+    QByteArray row(rowBytes, '\0');
+    for (int x = 0; x < size; ++x) {
+      if (qAlpha(coverage.pixel(x, y)) >= 128)
+        row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+    }
+    data += row;
+  }
+  std::FILE* file = std::fopen(path.constData(), "wb");
+  if (file == nullptr) {
+    std::perror(path.constData());
+    return false;
+  }
+  const bool written = std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), file) ==
+                       static_cast<size_t>(data.size());
+  if (std::fclose(file) != 0 || !written) {
+    std::perror(path.constData());
+    return false;
+  }
+  return true;
+}
+
+// The icon with its mask at its size.
+bool WriteIcon(int size, const QByteArray& path) {
+  return WriteJpeg(DrawIcon(size), path.constData()) && WriteMask(size, MaskPath(path));
+}
+
 // The picture and the icon at twice their size, for screens of device pixel ratio 2.
 bool WriteTwiceSize(const char* packagePath, const char* iconPath) {
   return WriteJpeg(DrawPackage(2), TwiceSizePath(packagePath).constData()) &&
-         WriteJpeg(DrawIcon(2 * kIconSize), TwiceSizePath(iconPath).constData());
+         WriteIcon(2 * kIconSize, TwiceSizePath(iconPath));
 }
 
 }  // namespace
@@ -356,7 +420,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <package.jpg> <icon.jpg>\n", argv[0]);
     return 2;
   }
-  const bool ok = WriteJpeg(DrawPackage(), argv[1]) && WriteJpeg(DrawIcon(), argv[2]) &&
+  const bool ok = WriteJpeg(DrawPackage(), argv[1]) && WriteIcon(kIconSize, argv[2]) &&
                   WriteTwiceSize(argv[1], argv[2]);
   return ok ? 0 : 1;
 }

@@ -23,8 +23,17 @@
 
 #include "app/dialogs.h"
 #include "app/form9454.h"
+#include "bench/plain_window.h"
 
 namespace {
+
+using pinloom::bench::CountKinds;
+using pinloom::bench::Counts;
+using pinloom::bench::Describe;
+using pinloom::bench::kKindCount;
+using pinloom::bench::kKindNames;
+using pinloom::bench::PlainWindow;
+using pinloom::bench::WidgetCopy;
 
 class NoDialogs : public pinloom::app::Dialogs {
  public:
@@ -32,121 +41,6 @@ class NoDialogs : public pinloom::app::Dialogs {
   void ShowError(QWidget*, const QString&) override {}
   std::optional<QString> AskSaveFileName(QWidget*, const QString&) override { return std::nullopt; }
 };
-
-// Widget kinds in the order they are told apart: a widget counts as the first kind it is. Inner
-// parts of a widget (scroll bars, viewports) are of none of these kinds and come with it.
-enum Kind {
-  kTextEdit,
-  kLineEdit,
-  kComboBox,
-  kRadioButton,
-  kCheckBox,
-  kPushButton,
-  kGroupBox,
-  kLabel,
-  kFrame,
-  kKindCount
-};
-constexpr const char* kKindNames[kKindCount] = {"QTextEdit",    "QLineEdit", "QComboBox",
-                                                "QRadioButton", "QCheckBox", "QPushButton",
-                                                "QGroupBox",    "QLabel",    "QFrame"};
-
-std::optional<Kind> KindOf(QWidget* w) {
-  if (qobject_cast<QTextEdit*>(w)) return kTextEdit;
-  if (qobject_cast<QLineEdit*>(w)) return kLineEdit;
-  if (qobject_cast<QComboBox*>(w)) return kComboBox;
-  if (qobject_cast<QRadioButton*>(w)) return kRadioButton;
-  if (qobject_cast<QCheckBox*>(w)) return kCheckBox;
-  if (qobject_cast<QPushButton*>(w)) return kPushButton;
-  if (qobject_cast<QGroupBox*>(w)) return kGroupBox;
-  if (qobject_cast<QLabel*>(w)) return kLabel;
-  if (w->metaObject() == &QFrame::staticMetaObject) return kFrame;
-  return std::nullopt;
-}
-
-// One widget as the plain window copies it: its kind, its place in the window and its texts.
-struct WidgetCopy {
-  Kind kind;
-  QRect geometry;
-  QString text;
-  QStringList items;
-};
-
-// Parents come before their children, so the flat copy paints in the same order.
-std::vector<WidgetCopy> Describe(const QWidget& window) {
-  std::vector<WidgetCopy> copies;
-  for (QWidget* w : window.findChildren<QWidget*>()) {
-    const std::optional<Kind> kind = KindOf(w);
-    if (!kind) continue;
-    WidgetCopy copy{*kind, QRect(w->mapTo(&window, QPoint(0, 0)), w->size()), {}, {}};
-    if (auto* e = qobject_cast<QTextEdit*>(w)) copy.text = e->toPlainText();
-    if (auto* e = qobject_cast<QLineEdit*>(w)) copy.text = e->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) copy.text = b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w)) copy.text = g->title();
-    if (auto* l = qobject_cast<QLabel*>(w)) copy.text = l->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) {
-      for (int i = 0; i < c->count(); ++i) copy.items << c->itemText(i);
-    }
-    copies.push_back(copy);
-  }
-  return copies;
-}
-
-using Counts = std::array<int, kKindCount>;
-
-Counts CountKinds(const std::vector<WidgetCopy>& copies) {
-  Counts counts{};
-  for (const WidgetCopy& copy : copies) ++counts[copy.kind];
-  return counts;
-}
-
-// The same widgets, with the same places and texts, as plain Qt widgets straight in a window of
-// the same size: no control layer, and none of the main window's font, palette, picture, icon,
-// item delegates or tab order.
-std::unique_ptr<QWidget> PlainWindow(const std::vector<WidgetCopy>& copies, QSize size) {
-  auto window = std::make_unique<QWidget>();
-  window->setFixedSize(size);
-  QWidget* parent = window.get();
-  for (const WidgetCopy& copy : copies) {
-    QWidget* w = nullptr;
-    switch (copy.kind) {
-      case kTextEdit:
-        w = new QTextEdit(copy.text, parent);
-        break;
-      case kLineEdit:
-        w = new QLineEdit(copy.text, parent);
-        break;
-      case kComboBox: {
-        auto* list = new QComboBox(parent);
-        list->addItems(copy.items);
-        w = list;
-        break;
-      }
-      case kRadioButton:
-        w = new QRadioButton(copy.text, parent);
-        break;
-      case kCheckBox:
-        w = new QCheckBox(copy.text, parent);
-        break;
-      case kPushButton:
-        w = new QPushButton(copy.text, parent);
-        break;
-      case kGroupBox:
-        w = new QGroupBox(copy.text, parent);
-        break;
-      case kLabel:
-        w = new QLabel(copy.text, parent);
-        break;
-      case kFrame:
-        w = new QFrame(parent);
-        break;
-      case kKindCount:
-        break;
-    }
-    if (w) w->setGeometry(copy.geometry);
-  }
-  return window;
-}
 
 using Builder = std::function<std::unique_ptr<QWidget>()>;
 

@@ -6,11 +6,12 @@ PINLOOM_PACKAGES=(
   libjpeg-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick openbox
   fonts-wqy-microhei fonts-liberation2 libx11-dev
   qt6-svg-dev
-  dpkg-dev desktop-file-utils appstream appstream-compose lintian man-db
-  acl
+  dpkg-dev desktop-file-utils appstream appstream-compose lintian man-db locales debootstrap
+  acl dbus-daemon
+  weston qt6-wayland
   libboost-dev
   g++-aarch64-linux-gnu qemu-user-static googletest
   clang-tidy clang-format

@@ -19,6 +19,63 @@
 namespace pinloom::calc {
 namespace {
 
+// The type's own conversions, in every build, against values worked out by hand.
+
+// significand × 2^exponent, exact (the significand has at most 64 bits).
+SoftExtended Parts(std::uint64_t significand, int exponent, bool negative = false) {
+  return SoftExtended::FromParts(significand, exponent, negative);
+}
+
+TEST(SoftExtended, ConversionsToIntegersCutTowardZero) {
+  const struct {
+    SoftExtended value;
+    std::int64_t whole;  // also the 32-bit result where it fits
+  } cases[] = {
+      {Parts(5, -1), 2},                                     // 2.5
+      {Parts(5, -1, true), -2},                              // -2.5
+      {Parts(0xFFFFFFFFFFFFFFFF, -64), 0},                   // just below 1
+      {Parts(0xFFFFFFFFFFFFFFFF, -64, true), 0},             // just above -1
+      {Parts(0x1FFFFFFFF, -2), 2147483647},                  // 2147483647.75
+      {Parts(0x200000003, -2, true), -2147483648},           // -2147483648.75
+      {Parts(0x8000000000000001, -1), 4611686018427387904},  // 2^62 + 0.5
+      {Parts(0xFFFFFFFFFFFFFFFF, -1), 9223372036854775807},  // 2^63 - 0.5
+      {Parts(0xFFFFFFFFFFFFFFFF, -1, true), -9223372036854775807},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(static_cast<std::int64_t>(c.value), c.whole) << c.value;
+    if (c.whole >= INT32_MIN && c.whole <= INT32_MAX) {
+      EXPECT_EQ(static_cast<std::int32_t>(c.value), c.whole) << c.value;
+    }
+    if (c.whole >= 0 && !SignBit(c.value)) {
+      EXPECT_EQ(static_cast<std::uint64_t>(c.value), static_cast<std::uint64_t>(c.whole))
+          << c.value;
+    }
+  }
+  EXPECT_EQ(static_cast<std::uint64_t>(Parts(0xFFFFFFFFFFFFFFFF, 0)), 0xFFFFFFFFFFFFFFFF);
+}
+
+// Values the format holds that lie just off the midpoint of two floats, closer to it than a
+// double can tell: rounded once they go to the nearer float; rounded to a double first they
+// would be the tie and go to the even one.
+TEST(SoftExtended, ToFloatIsRoundedOnce) {
+  const struct {
+    SoftExtended value;
+    float rounded;
+  } cases[] = {
+      {Parts(0x8000008000000010, -63), 0x1.000002p+0f},  // 1 + 2^-24 + 2^-59: up
+      {Parts(0x8000008000000010, -63, true), -0x1.000002p+0f},
+      {Parts(0x8000017FFFFFFFF0, -63), 0x1.000002p+0f},   // 1 + 3·2^-24 - 2^-59: down
+      {Parts(0x10000000000001, -202), 0x1p-149f},         // 2^-150 + 2^-202: the smallest subnormal
+      {Parts(0x2FFFFFFFFFFFFFF, -206), 0x1p-149f},        // 3·2^-150 - 2^-206: down, not to 2^-148
+      {Parts(0xFFFFFF7FFFFFFFFF, 64), 0x1.fffffep+127f},  // FLT_MAX + 2^103 - 2^64: not infinity
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(c.value)),
+              std::bit_cast<std::uint32_t>(c.rounded))
+        << c.value;
+  }
+}
+
 #if PINLOOM_NATIVE_EXTENDED
 
 using Limits = std::numeric_limits<long double>;

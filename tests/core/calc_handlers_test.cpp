@@ -211,6 +211,10 @@ TEST(Timer0Calculation, CountOutOfRangeIsResetAndRecomputed) {
       {"-1", "0", "1.02459013462067", "0.976000010967255"},
       {"-0.5", "0", "1.02459013462067", "0.976000010967255"},
       {"-4294967296", "0", "1.02459013462067", "0.976000010967255"},
+      // 255 + 2^-17 + 2^-53: just above the midpoint of 255 and the next float, so rounded once
+      // it is that float, above 255 (by way of a double it would be the tie, to 255).
+      {"255.00000762939453136102230246251565404236316680908203125", "255", "262.295074462891",
+       "0.00381250004284084"},
   };
   for (const auto& c : cases) {
     FakeForm form;
@@ -349,6 +353,11 @@ const PwmCase kPwmCases[] = {
     {"9999999", 3, "252", "98.4375", "156249.984375"},
     {"4000000", 0, "3.9", "0", "732.421875"},
     {"4000000", 0, "7.9", "1.5625", "976.5625"},
+    // 4 - 2^-23 - 2^-59: just below the midpoint of 4 and the float below, so rounded once it
+    // is that float, under 4 (by way of a double it would be the tie, to 4: duty 1.5625, rate
+    // 976.5625).
+    {"4000000", 0, "3.99999988079071044748402652402319290558807551860809326171875", "0",
+     "732.421875"},
 };
 
 TEST(PwmCountCalculation, WritesDutyThenRate) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "calc/number_reading.h"
@@ -89,6 +91,26 @@ TEST(ReadReal, TheSeparatorIsTheOnePassedIn) {
   EXPECT_THROW(ReadReal("2,5", '.'), Error);
 }
 
+TEST(ReadReal, IgnoresTheCRuntimesDecimalPoint) {
+  // Windows names its locales itself and always has this one; a Linux machine may have none.
+  const char* commaLocale = nullptr;
+  for (const char* name : {"German_Germany.1252", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+      commaLocale = name;
+      break;
+    }
+  }
+  if (commaLocale == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  const bool comma = std::localeconv()->decimal_point == std::string(",");
+  std::vector<Extended> values;
+  for (const auto& c : kReadableTexts) values.push_back(ReadReal(c.text, c.separator));
+  std::setlocale(LC_NUMERIC, "C");
+  ASSERT_TRUE(comma) << commaLocale;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(values[i], kReadableTexts[i].value) << kReadableTexts[i].text;
+  }
+}
+
 TEST(IntegerFrequency, CutsTowardZeroAndSaturatesBeyond32Bits) {
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
   constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
@@ -122,6 +144,9 @@ TEST(RealFrequency, RoundsTheExtendedReadingToSinglePrecision) {
   EXPECT_EQ(RealFrequency("16777219", '.'), 16777220.0f);
   // The reading is rounded twice: the extended step drops the tail, then the tie goes to even.
   EXPECT_EQ(RealFrequency("16777217.0000000000000000001", '.'), 16777216.0f);
+  // 2^24 + 1 + 2^-32 is held exactly and lies just above the tie: it rounds up (by way of a
+  // double it would be the tie itself, and go to even).
+  EXPECT_EQ(RealFrequency("16777217.00000000023283064365386962890625", '.'), 16777218.0f);
   EXPECT_THROW(RealFrequency("x", '.'), Error);
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 #include <map>
@@ -255,7 +256,22 @@ void AccessibilityTest::enterPressesEachButtonAndNothingElse() {
   for (const auto& spy : spies) QCOMPARE(spy->count(), 0);
   QVERIFY(f.isVisible());
 
+  // With Ctrl, Shift or Alt held neither Enter presses a button.
   const std::vector<QPushButton*> buttons = Buttons(f);
+  for (QPushButton* button : buttons) {
+    button->setEnabled(true);
+    button->setFocus();
+    for (const Qt::KeyboardModifiers held :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+          Qt::KeyboardModifiers(Qt::AltModifier)}) {
+      QTest::keyClick(button, Qt::Key_Return, held);
+      QTest::keyClick(button, Qt::Key_Enter, held | Qt::KeypadModifier);
+    }
+  }
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    QVERIFY2(spies[i]->count() == 0, qPrintable(buttons[i]->objectName()));
+  QVERIFY(f.isVisible());
+
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     QPushButton* button = buttons[i];
     const QByteArray nameBytes = button->objectName().toUtf8();
@@ -326,8 +342,24 @@ void AccessibilityTest::messageWindowShowsASteadyFocusFrame() {
     QVERIFY(changedColumns <= 1);
     QTest::qWait(QApplication::cursorFlashTime() / 2 + 50);
   }
+  // What the screen shows, not a fresh paint as grab() makes: the frame must really be painted
+  // away when the focus leaves.
+  const auto onScreen = [&] {
+    const QPoint at = memo->mapTo(&f, QPoint(0, 0));
+    return f.screen()
+        ->grabWindow(f.winId(), at.x(), at.y(), memo->width(), memo->height())
+        .toImage()
+        .convertToFormat(plain.format());
+  };
+  const auto ringShown = [&](const QImage& image) {
+    const std::vector<QPoint> points = ring(image);
+    return std::all_of(points.begin(), points.end(),
+                       [&](const QPoint& p) { return image.pixelColor(p) == highlight; });
+  };
+  QTRY_VERIFY2_WITH_TIMEOUT(ringShown(onScreen()), "the frame reaches the screen", 3000);
   f.ButtonRun->setFocus();
-  QCOMPARE(memo->grab().toImage(), plain);
+  QTRY_VERIFY2_WITH_TIMEOUT(onScreen() == plain, "the frame leaves the screen with the focus",
+                            3000);
 }
 
 void AccessibilityTest::fieldsReportTheirWholeTextInOneRun() {

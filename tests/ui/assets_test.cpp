@@ -8,6 +8,8 @@
 
 using pinloom::app::AppIcon;
 using pinloom::app::AppIcon2x;
+using pinloom::app::ApplyMask;
+using pinloom::app::AppWindowIcon;
 using pinloom::app::DecodeJpeg;
 using pinloom::app::PackagePicture;
 using pinloom::app::PackagePicture2x;
@@ -73,6 +75,11 @@ class AssetsTest : public QObject {
   void resourcesDecodeAtTheirSize();
   void damagedDataGivesNullImage_data();
   void damagedDataGivesNullImage();
+  void masksCoverTheLauncherDrawing_data();
+  void masksCoverTheLauncherDrawing();
+  void damagedMaskGivesNullImage_data();
+  void damagedMaskGivesNullImage();
+  void windowIconKeepsColoursOnAClearGround();
 };
 
 void AssetsTest::committedFilesAreBaselineRgb_data() {
@@ -115,7 +122,7 @@ void AssetsTest::resourcesDecodeAtTheirSize() {
   QFETCH(QSize, size);
   QVERIFY(!image.isNull());
   QCOMPARE(image.size(), size);
-  QCOMPARE(image.format(), QImage::Format_RGB888);
+  QVERIFY(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_RGB888);
 
   // Against Qt's own JPEG plugin on the same bytes, which catches swapped channels and
   // misplaced rows. Both sit on the same libjpeg with the same default DCT, so pixels match.
@@ -124,7 +131,8 @@ void AssetsTest::resourcesDecodeAtTheirSize() {
   if (reference.isNull()) {
     QSKIP("Qt's JPEG image plugin is not installed");
   }
-  QCOMPARE(image, reference.convertToFormat(QImage::Format_RGB888));
+  QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+           reference.convertToFormat(QImage::Format_RGB32));
 }
 
 void AssetsTest::damagedDataGivesNullImage_data() {
@@ -161,6 +169,84 @@ void AssetsTest::damagedDataGivesNullImage_data() {
 void AssetsTest::damagedDataGivesNullImage() {
   QFETCH(QByteArray, data);
   QVERIFY(DecodeJpeg(data).isNull());
+}
+
+void AssetsTest::masksCoverTheLauncherDrawing_data() {
+  QTest::addColumn<QString>("mask");
+  QTest::addColumn<QString>("launcher");
+  QTest::newRow("32") << "icon.pbm"
+                      << "hicolor/32x32/apps/org.example.Pinloom.png";
+  QTest::newRow("64") << "icon@2x.pbm"
+                      << "hicolor/64x64/apps/org.example.Pinloom.png";
+}
+
+// The mask shows a pixel exactly where the launcher icon of that size is at least half opaque:
+// the two were drawn from the same design, and neither went stale.
+void AssetsTest::masksCoverTheLauncherDrawing() {
+  QFETCH(QString, mask);
+  QFETCH(QString, launcher);
+  const QImage drawing(QStringLiteral(PINLOOM_ASSETS_DIR "/") + launcher);
+  QVERIFY(!drawing.isNull());
+  const QImage white(drawing.size(), QImage::Format_RGB32);
+  const QImage masked = ApplyMask(white, ReadAsset(mask.toLatin1().constData()));
+  QCOMPARE(masked.size(), drawing.size());
+  int shown = 0;
+  for (int y = 0; y < drawing.height(); ++y) {
+    for (int x = 0; x < drawing.width(); ++x) {
+      const bool covered = qAlpha(drawing.pixel(x, y)) >= 128;
+      QVERIFY2(covered == (qAlpha(masked.pixel(x, y)) == 255),
+               qPrintable(QStringLiteral("%1 at %2, %3").arg(mask).arg(x).arg(y)));
+      shown += covered;
+    }
+  }
+  // Centred and filling the canvas: the chip spans most of it, and its middle is its middle.
+  QVERIFY2(shown > drawing.width() * drawing.height() / 3, qPrintable(QString::number(shown)));
+  QCOMPARE(qAlpha(masked.pixel(drawing.width() / 2, drawing.height() / 2)), 255);
+}
+
+void AssetsTest::damagedMaskGivesNullImage_data() {
+  QTest::addColumn<QByteArray>("mask");
+  const QByteArray good = ReadAsset("icon.pbm");
+  QCOMPARE(good.size(), qsizetype(9 + 4 * 32));  // "P4\n32 32\n" and 32 rows of 4 bytes
+  QByteArray other = good;
+  other.replace(0, 9, "P4\n32 31\n");
+  QTest::newRow("empty") << QByteArray();
+  QTest::newRow("plain PBM, not binary") << QByteArray(good).replace(0, 2, "P1");
+  QTest::newRow("another size") << other;
+  QTest::newRow("one row short") << good.left(good.size() - 4);
+  QTest::newRow("a byte too many") << good + '\0';
+}
+
+void AssetsTest::damagedMaskGivesNullImage() {
+  QFETCH(QByteArray, mask);
+  QVERIFY(ApplyMask(AppIcon(), mask).isNull());
+}
+
+// The window icon: every size it offers has a transparent ground, and the 32 px one shows the
+// picture's own colours wherever the mask lets it.
+void AssetsTest::windowIconKeepsColoursOnAClearGround() {
+  const QIcon icon = AppWindowIcon();
+  QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+  for (const QSize& size : icon.availableSizes()) {
+    const QImage image = icon.pixmap(size).toImage();
+    QCOMPARE(image.size(), size);
+    QVERIFY2(image.hasAlphaChannel(), qPrintable(QString::number(size.width())));
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(image.pixel(size.width() - 1, size.height() - 1)), 0);
+  }
+  const QImage picture = AppIcon().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+  int opaque = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const QRgb pixel = shown.pixel(x, y);
+      if (qAlpha(pixel) == 0) continue;
+      QCOMPARE(qAlpha(pixel), 255);
+      QCOMPARE(pixel, picture.pixel(x, y));
+      ++opaque;
+    }
+  }
+  QVERIFY(opaque > 0 && opaque < 32 * 32);
 }
 
 QTEST_MAIN(AssetsTest)

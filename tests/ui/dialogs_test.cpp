@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,6 +51,38 @@ class SaveDialogWatcher : public QObject {
   }
 };
 
+// Notes the error box's label as shown, then closes the box.
+class ErrorBoxWatcher : public QObject {
+ public:
+  QString text;        // the label's text
+  QRect label;         // the label, in the box
+  QSize box;           // the box
+  int textWidth = -1;  // the widest line of the text wrapped at the label's width
+  int screenWidth = -1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* shown = qobject_cast<QMessageBox*>(watched);
+    if (event->type() != QEvent::Show || !shown) return false;
+    QMetaObject::invokeMethod(
+        shown,
+        [this, shown] {
+          if (const auto* l = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            text = l->text();
+            label = QRect(l->mapTo(shown, QPoint(0, 0)), l->size());
+            textWidth = l->fontMetrics()
+                            .boundingRect(QRect(0, 0, l->width(), 100000), Qt::TextWordWrap, text)
+                            .width();
+          }
+          box = shown->size();
+          screenWidth = shown->screen()->availableGeometry().width();
+          shown->accept();
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+};
+
 }  // namespace
 
 class DialogsTest : public QObject {
@@ -62,6 +96,8 @@ class DialogsTest : public QObject {
   void errorBoxAddsAFullStopAfterLaterCharacters_data();
   void errorBoxAddsAFullStopAfterLaterCharacters();
   void saveDialogOpensInTheProposedFolderWithOneFileType();
+  void errorBoxWrapsALongPathInsideItself_data();
+  void errorBoxWrapsALongPathInsideItself();
 };
 
 void DialogsTest::titleComesFromTheFirstArgument_data() {
@@ -125,6 +161,9 @@ void DialogsTest::errorBoxAddsAFullStopAfterLaterCharacters() {
 }
 
 void DialogsTest::saveDialogOpensInTheProposedFolderWithOneFileType() {
+#ifdef Q_OS_WIN
+  QSKIP("Qt's file dialog; Windows shows the system's own, driven in the real session under Wine");
+#endif
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("programs")));
@@ -137,6 +176,28 @@ void DialogsTest::saveDialogOpensInTheProposedFolderWithOneFileType() {
   QCOMPARE(watcher.directory, folder);
   QCOMPARE(watcher.fileName, QStringLiteral("VOVEda.c"));
   QCOMPARE(watcher.fileTypes, QStringList{QStringLiteral("所有文件（*.*）")});
+}
+
+void DialogsTest::errorBoxWrapsALongPathInsideItself_data() {
+  QTest::addColumn<QString>("message");
+  const QString longName(150, u'd');
+  QTest::newRow("long folder name") << "Cannot create file /tmp/" + longName + "/VOVEda.src";
+  QTest::newRow("short words, left as they are") << QStringLiteral("Stream write error");
+}
+
+void DialogsTest::errorBoxWrapsALongPathInsideItself() {
+  QFETCH(QString, message);
+  ErrorBoxWatcher watcher;
+  qApp->installEventFilter(&watcher);
+  pinloom::app::QtDialogs().ShowError(nullptr, message);
+  qApp->removeEventFilter(&watcher);
+  // The whole text, only with break opportunities added, wrapped inside the label and the box.
+  QCOMPARE(QString(watcher.text).remove(QChar(0x200B)), ErrorBoxText(message));
+  if (!message.contains(u'/')) QCOMPARE(watcher.text, ErrorBoxText(message));
+  QVERIFY2(watcher.textWidth <= watcher.label.width(),
+           qPrintable(QStringLiteral("%1 > %2").arg(watcher.textWidth).arg(watcher.label.width())));
+  QVERIFY(QRect(QPoint(0, 0), watcher.box).contains(watcher.label));
+  QVERIFY(watcher.box.width() <= watcher.screenWidth);
 }
 
 int main(int argc, char* argv[]) {

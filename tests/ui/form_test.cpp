@@ -5,12 +5,16 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
 #include "app/form9454.h"
+#include "app/startup.h"
 #include "codegen/gbk.h"
 #include "recording_dialogs.h"
 #include "test_files.h"
@@ -53,11 +57,18 @@ void Choose(RadioGroup* group, int index) {
   QTest::mouseClick(group->Buttons()[static_cast<std::size_t>(index)], Qt::LeftButton);
 }
 
-// Selects an item of a drop-down list by keyboard, as a user can.
+// Selects an item of a drop-down list by keyboard, as a user can; a key that stops moving the
+// selection fails the test instead of pressing on for ever.
 void Choose(QComboBox* list, int index) {
   list->setFocus();
-  while (list->currentIndex() < index) QTest::keyClick(list, Qt::Key_Down);
-  while (list->currentIndex() > index) QTest::keyClick(list, Qt::Key_Up);
+  for (int presses = 0; list->currentIndex() != index; ++presses) {
+    if (presses > list->count()) {
+      QFAIL(qPrintable(QStringLiteral("%1 does not reach item %2 by the arrow keys")
+                           .arg(list->objectName())
+                           .arg(index)));
+    }
+    QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+  }
 }
 
 }  // namespace
@@ -92,6 +103,7 @@ class FormTest : public QObject {
   void filtersDiscardForeignCharacters_data();
   void filtersDiscardForeignCharacters();
   void filteredFieldKeysAndButtons();
+  void dropsAreRefused();
   void newRadioSelectionRunsItsHandlerOnce();
   void commaLocaleReadsAndShowsCommas();
   void nonAsciiDecimalPointFallsBackToPoint();
@@ -99,6 +111,9 @@ class FormTest : public QObject {
   void controlShortcutsDoNothingButMenuPasteWorks();
   void menuPasteIsFoundWhateverItsLabel_data();
   void menuPasteIsFoundWhateverItsLabel();
+  void menuShowsNoShortcutTheFilterDiscards_data();
+  void menuShowsNoShortcutTheFilterDiscards();
+  void qtTranslationComesFromQtsFolderAndIsOptional();
   void clickSelectsAllSoTypingReplaces();
   void textSetByTheProgramShowsFromItsFirstCharacter();
   void frequencyIsCappedAtTenMegahertz();
@@ -508,17 +523,23 @@ void FormTest::filtersDiscardForeignCharacters() {
 void FormTest::filteredFieldKeysAndButtons() {
   TForm9454& f = *form_;
   // Ctrl with a letter or Backspace types a control character, which the filter discards: no
-  // cut, paste, undo or word deletion happens.
+  // cut, paste, undo, word deletion or select-all happens, and a selection stays as it was.
   QApplication::clipboard()->setText(QStringLiteral("9"));
   TypeInto(f.EditFreq, QStringLiteral("123"));
   const std::pair<Qt::Key, bool> shortcuts[] = {
-      {Qt::Key_Z, false}, {Qt::Key_Backspace, false}, {Qt::Key_K, true},
-      {Qt::Key_V, true},  {Qt::Key_X, true},          {Qt::Key_U, false},
+      {Qt::Key_Z, false}, {Qt::Key_Backspace, false}, {Qt::Key_K, true},  {Qt::Key_V, true},
+      {Qt::Key_X, true},  {Qt::Key_U, false},         {Qt::Key_A, false},
   };
   for (const auto& [key, selectFirst] : shortcuts) {
-    if (selectFirst) f.EditFreq->selectAll();
+    if (selectFirst) {
+      f.EditFreq->selectAll();
+    } else {
+      f.EditFreq->deselect();
+      f.EditFreq->setCursorPosition(1);
+    }
     QTest::keyClick(f.EditFreq, key, Qt::ControlModifier);
     QCOMPARE(f.EditFreq->text(), QStringLiteral("123"));
+    QCOMPARE(f.EditFreq->selectedText(), selectFirst ? QStringLiteral("123") : QString());
   }
   // A Delete key whose text is the DEL character deletes the next character, as Delete does.
   f.EditFreq->setCursorPosition(0);
@@ -537,6 +558,37 @@ void FormTest::filteredFieldKeysAndButtons() {
     }
     QTest::mouseClick(e, Qt::LeftButton);
     QCOMPARE(e->selectedText(), e->text());
+  }
+  QVERIFY(dialogs_->shown.isEmpty());
+}
+
+// Text dragged onto any field, entry or figure, is refused and changes nothing. (The events go
+// through QApplication, which hands them on as a real drag's are.)
+void FormTest::dropsAreRefused() {
+  QMimeData mime;
+  mime.setText(QStringLiteral("12345678901234567890\nabc"));
+  const QList<Edit*> edits = form_->findChildren<Edit*>();
+  QVERIFY(edits.size() >= 10);
+  for (Edit* edit : edits) {
+    const QByteArray nameBytes = edit->objectName().toUtf8();
+    const char* name = nameBytes.constData();
+    const QString before = edit->text();
+    const QPointF at(edit->width() / 2.0, edit->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(edit, &enter);
+    QVERIFY2(!enter.isAccepted(), name);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                        Qt::NoModifier);
+    move.setAccepted(false);
+    QApplication::sendEvent(edit, &move);
+    QVERIFY2(!move.isAccepted(), name);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(edit, &drop);
+    QVERIFY2(!drop.isAccepted(), name);
+    QCOMPARE(edit->text(), before);
   }
   QVERIFY(dialogs_->shown.isEmpty());
 }
@@ -674,10 +726,12 @@ void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
 }
 
 void FormTest::menuPasteIsFoundWhateverItsLabel_data() {
-  QTest::addColumn<QString>("translation");  // Qt's own texts as the program embeds them, or none
+  QTest::addColumn<QString>("translation");  // Qt's own texts as the program loads them, or none
   QTest::addColumn<QString>("pasteLabel");   // part of the paste entry's label in that language
   QTest::newRow("untranslated") << QString() << "Paste";
-  QTest::newRow("zh_CN") << QStringLiteral(":/translations/qtbase_zh_CN.qm") << "粘贴";
+  QTest::newRow("zh_CN") << QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                                QStringLiteral("/qtbase_zh_CN.qm")
+                         << "粘贴";
 }
 
 void FormTest::menuPasteIsFoundWhateverItsLabel() {
@@ -702,6 +756,83 @@ void FormTest::menuPasteIsFoundWhateverItsLabel() {
   // The window's own paste: one line, a character GBK lacks as '?', and the change handler ran.
   QCOMPARE(f.EditFreq->text(), QStringLiteral("12?"));
   QCOMPARE(dialogs_->shown, QStringList{"error: '12?' is not a valid floating point value."});
+}
+
+void FormTest::menuShowsNoShortcutTheFilterDiscards_data() {
+  QTest::addColumn<QString>("translation");
+  QTest::newRow("untranslated") << QString();
+  QTest::newRow("zh_CN") << QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                                QStringLiteral("/qtbase_zh_CN.qm");
+}
+
+void FormTest::menuShowsNoShortcutTheFilterDiscards() {
+  QFETCH(QString, translation);
+  QTranslator translator;
+  if (!translation.isEmpty()) {
+    QVERIFY2(translator.load(translation), qPrintable(translation));
+    QVERIFY(QApplication::installTranslator(&translator));
+  }
+  QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);
+  QApplication::clipboard()->setText(QStringLiteral("1"));
+  TForm9454& f = *form_;
+  // Ctrl+letter types a control character, which a filtered field discards; a read-only figure
+  // has no filter and takes its shortcuts.
+  const struct {
+    Edit* edit;
+    const char* entry;  // Qt's untranslated label, without its shortcut
+    QKeySequence::StandardKey key;
+    bool shown;
+  } cases[] = {
+      {f.EditP1, "&Paste", QKeySequence::Paste, false},
+      {f.EditP1, "&Copy", QKeySequence::Copy, false},
+      {f.EditP1, "Cu&t", QKeySequence::Cut, false},
+      {f.EditP1, "&Undo", QKeySequence::Undo, false},
+      {f.EditT0Cnt, "Select All", QKeySequence::SelectAll, false},
+      {f.EditT0Cyc, "&Copy", QKeySequence::Copy, true},
+      {f.EditT0Cyc, "Select All", QKeySequence::SelectAll, true},
+  };
+  for (const auto& c : cases) {
+    const QString entry = QCoreApplication::translate("QLineEdit", c.entry);
+    QMenu* menu = OpenContextMenu(c.edit);
+    QVERIFY2(menu, qPrintable(c.edit->objectName()));
+    QStringList labels;
+    for (const QAction* a : menu->actions()) {
+      if (a->text().section(QLatin1Char('\t'), 0, 0) == entry) labels << a->text();
+    }
+    menu->close();
+    const QString expected =
+        c.shown ? entry + QLatin1Char('\t') + QKeySequence(c.key).toString(QKeySequence::NativeText)
+                : entry;
+    QCOMPARE(labels, QStringList{expected});
+  }
+  QApplication::removeTranslator(&translator);
+}
+
+namespace {
+QStringList* qtMessages = nullptr;
+void NoteQtMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+  qtMessages->append(text);
+}
+}  // namespace
+
+void FormTest::qtTranslationComesFromQtsFolderAndIsOptional() {
+  const QString paste = QStringLiteral("&Paste");
+  QStringList messages;
+  qtMessages = &messages;
+  const QtMessageHandler previous = qInstallMessageHandler(NoteQtMessage);
+  QTemporaryDir empty;
+  QVERIFY(empty.isValid());
+  // Without the file: nothing installed, nothing said, Qt's texts stay English.
+  QVERIFY(!pinloom::app::InstallQtTranslation(*qApp, empty.path()));
+  QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), paste);
+  QVERIFY(pinloom::app::InstallQtTranslation(*qApp));
+  const QString translated = QCoreApplication::translate("QLineEdit", "&Paste");
+  qDeleteAll(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
+  qInstallMessageHandler(previous);
+  qtMessages = nullptr;
+  QVERIFY2(translated.contains(QStringLiteral("粘贴")), qPrintable(translated));
+  QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), paste);
+  QCOMPARE(messages, QStringList());
 }
 
 void FormTest::clickSelectsAllSoTypingReplaces() {

@@ -30,7 +30,7 @@ fail() {
 pid=$!
 main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pinloom$' | head -n 1)
 [ -n "$main" ] || fail "no window named Pinloom"
-xdotool windowfocus --sync "$main"
+timeout 10 xdotool windowfocus --sync "$main" || fail "the window does not take the keyboard"
 
 keys() { xdotool key --delay 40 "$@"; }
 
@@ -50,7 +50,7 @@ save_as() {
   for _ in $(seq 100); do
     if [ -s "$path" ] && ! xdotool search --onlyvisible --pid "$pid" | grep -qx "$focus"; then
       # There is no window manager here to give the keyboard back to the window.
-      xdotool windowfocus --sync "$main"
+      timeout 10 xdotool windowfocus --sync "$main" || fail "the window does not take the keyboard back"
       return 0
     fi
     sleep 0.1

@@ -1,5 +1,10 @@
 // The message window and the output buttons: About, upper case, save, and the button states.
+#include <QtGlobal>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -10,24 +15,25 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <csignal>
 
 #include "app/about_text.h"
 #include "app/form9454.h"
 #include "app/output_actions.h"
 #include "app/version.h"
 #include "codegen/gbk.h"
+#include "dialog_watchdog.h"
 #include "recording_dialogs.h"
 #include "test_files.h"
 
 using pinloom::app::TForm9454;
+using pinloom::test::DialogWatchdog;
 using pinloom::test::Golden;
 using pinloom::test::ReadBytes;
 using pinloom::test::RecordingDialogs;
 
 namespace {
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
+[[maybe_unused]] bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
@@ -47,10 +53,10 @@ void Click(QAbstractButton* button) {
 // Answers the real save dialog and the overwrite question from their Show events.
 class DialogAnswerer : public QObject {
  public:
-  QString fileName;           // typed into the save dialog
-  bool replaceAnswer = true;  // the answer to "replace the existing file?"
-  QStringList proposedNames;  // what the save dialog showed in its name field
-  int overwriteQuestions = 0;
+  QString fileName;            // typed into the save dialog; empty: the dialog is cancelled
+  bool replaceAnswer = true;   // the answer to "replace the existing file?"
+  QStringList proposedNames;   // what the save dialog showed in its name field
+  int overwriteQuestions = 0;  // message boxes answered, the replace question among them
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -61,6 +67,10 @@ class DialogAnswerer : public QObject {
           [this, dialog] {
             auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             proposedNames << (nameEdit ? nameEdit->text() : QString());
+            if (fileName.isEmpty()) {
+              static_cast<QDialog*>(dialog)->reject();
+              return;
+            }
             if (nameEdit) nameEdit->setText(fileName);
             static_cast<QDialog*>(dialog)->accept();  // dispatches to the file dialog
           },
@@ -117,6 +127,7 @@ class OutputTest : public QObject {
   void upperCaseTurnsAsciiLettersOnly();
   void upperCaseWorksOnCharactersNotBytes();
   void savesThroughTheRealDialog();
+  void cancelledSaveWritesNothing();
   void saveToMissingFolderFailsWithItsPath();
   void shortWriteLeavesTheExistingFileAlone();
   void exitEndsTheEventLoop();
@@ -234,12 +245,16 @@ void OutputTest::upperCaseWorksOnCharactersNotBytes() {
 }
 
 void OutputTest::savesThroughTheRealDialog() {
+#ifdef Q_OS_WIN
+  QSKIP("Qt's file dialog; Windows shows the system's own, driven in the real session under Wine");
+#endif
   pinloom::app::QtDialogs real;
   TForm9454 form(real);
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   DialogAnswerer answerer;
   qApp->installEventFilter(&answerer);
+  const DialogWatchdog watchdog(5000);
 
   Click(form.ButtonRun);
   const QString path = dir_->filePath(QStringLiteral("program"));  // no extension: kept as typed
@@ -264,6 +279,33 @@ void OutputTest::savesThroughTheRealDialog() {
   QCOMPARE(ReadBytes(path),
            QByteArray::fromStdString(AsciiUpper(Golden("default.src").toStdString())));
   qApp->removeEventFilter(&answerer);
+  QVERIFY2(watchdog.Closed().isEmpty(), qPrintable(watchdog.Closed().join('\n')));
+}
+
+void OutputTest::cancelledSaveWritesNothing() {
+  pinloom::app::QtDialogs real;
+  TForm9454 form(real);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  // The dialog opens in the working folder with the proposed name: the test's own folder, where
+  // a save that should not happen would be seen.
+  const QString workingFolder = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(dir_->path()));
+  DialogAnswerer answerer;  // no file name: cancels
+  qApp->installEventFilter(&answerer);
+  const DialogWatchdog watchdog(3000);
+  Click(form.ButtonRun);
+  Click(form.ButtonSave);
+  qApp->removeEventFilter(&answerer);
+  QDir::setCurrent(workingFolder);
+
+  QVERIFY2(watchdog.Closed().isEmpty(), qPrintable(watchdog.Closed().join('\n')));
+  QCOMPARE(answerer.proposedNames, QStringList{"VOVEda.src"});
+  QCOMPARE(answerer.overwriteQuestions, 0);  // nor any other box
+  QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList());
+  QCOMPARE(form.ProposedFileName(), QStringLiteral("VOVEda.src"));
+  QVERIFY(form.ButtonSave->isEnabled());
 }
 
 void OutputTest::saveToMissingFolderFailsWithItsPath() {
@@ -272,13 +314,17 @@ void OutputTest::saveToMissingFolderFailsWithItsPath() {
   const QString path = dir_->filePath(QStringLiteral("missing/VOVEda.c"));
   dialogs_->saveAnswers = {path};
   Click(f.ButtonSave);
-  QCOMPARE(dialogs_->shown, QStringList{"error: Cannot create file " + path + "."});
+  QCOMPARE(dialogs_->shown,
+           QStringList{"error: Cannot create file " + QDir::toNativeSeparators(path) + "."});
   QCOMPARE(f.ProposedFileName(), path);
   QVERIFY(!QFile::exists(path));
   QVERIFY(f.ButtonSave->isEnabled());
 }
 
 void OutputTest::shortWriteLeavesTheExistingFileAlone() {
+#ifndef Q_OS_UNIX
+  QSKIP("POSIX-specific: a file size limit (RLIMIT_FSIZE) makes the write stop short");
+#else
   TForm9454& f = *form_;
   Click(f.ButtonRun);
   const QString path = dir_->filePath(QStringLiteral("kept.src"));
@@ -299,6 +345,7 @@ void OutputTest::shortWriteLeavesTheExistingFileAlone() {
   QCOMPARE(dialogs_->shown, QStringList{"error: Stream write error."});
   QCOMPARE(ReadBytes(path), previous);
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"kept.src"});
+#endif
 }
 
 void OutputTest::exitEndsTheEventLoop() {

@@ -2,6 +2,7 @@
 // ratio (QT_SCALE_FACTOR, set per run by the build): the twice-size drawings from 1.5 on, at the
 // same logical size; below it the normal ones, pixel for pixel.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QtTest>
 
@@ -27,7 +28,8 @@ void PictureTest::pictureAndIconFitTheRatio() {
   QCOMPARE(form.devicePixelRatioF(), scale);
   const bool twice = scale >= 1.5;
 
-  QImage picture = twice ? pinloom::app::PackagePicture2x() : pinloom::app::PackagePicture();
+  QImage picture = (twice ? pinloom::app::PackagePicture2x() : pinloom::app::PackagePicture())
+                       .convertToFormat(QImage::Format_RGB888);
   QCOMPARE(picture.size(), twice ? QSize(482, 386) : QSize(241, 193));
   picture.setDevicePixelRatio(twice ? 2 : 1);
   QCOMPARE(form.Image1->size(), QSize(241, 193));
@@ -40,11 +42,22 @@ void PictureTest::pictureAndIconFitTheRatio() {
     QCOMPARE(form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB888), picture);
   }
 
-  QImage icon = twice ? pinloom::app::AppIcon2x() : pinloom::app::AppIcon();
-  QCOMPARE(icon.size(), twice ? QSize(64, 64) : QSize(32, 32));
-  icon.setDevicePixelRatio(twice ? 2 : 1);
-  const QPixmap iconShown = form.windowIcon().pixmap(QSize(32, 32), twice ? 2.0 : 1.0);
-  QCOMPARE(iconShown.toImage().convertToFormat(QImage::Format_RGB888), icon);
+  // The title bar's 32 px icon in device pixels: the masked picture where there is one of that
+  // size, the launcher drawing of 48 px at 1.5; the ground around the chip is clear.
+  const QImage iconShown = form.windowIcon()
+                               .pixmap(QSize(32, 32), scale)
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32);
+  QCOMPARE(iconShown.size(), QSize(32, 32) * scale);
+  QCOMPARE(qAlpha(iconShown.pixel(0, 0)), 0);
+  if (scale == 1 || scale == 2) {
+    QFile mask(QStringLiteral(PINLOOM_ASSETS_DIR) + (twice ? "/icon@2x.pbm" : "/icon.pbm"));
+    QVERIFY(mask.open(QIODevice::ReadOnly));
+    QImage icon = pinloom::app::ApplyMask(
+        twice ? pinloom::app::AppIcon2x() : pinloom::app::AppIcon(), mask.readAll());
+    icon.setDevicePixelRatio(scale);
+    QCOMPARE(iconShown, icon);
+  }
 }
 
 QTEST_MAIN(PictureTest)

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "app/output_actions.h"
+#include "app/save_system_calls.h"
 #include "app/startup.h"
 #include "base/error.h"
 #include "test_files.h"
@@ -33,6 +34,8 @@ struct Fixture {
   QString path;           // the name the user chose
   QByteArray old;         // what the target held before; null when there was nothing to keep
   bool asNobody = false;  // save from a process running as user nobody (needs root)
+  int nobodyGroup = -1;   // a further group the saver as nobody is in
+  QByteArray bytes;       // what is saved; default: the assembly program
   rlim_t sizeLimit = RLIM_INFINITY;
   bool keepsNoBytes = false;                  // a device that swallows what it gets
   std::function<QByteArray()> received;       // what reached the target; default: read the path
@@ -81,11 +84,11 @@ std::map<std::string, QByteArray> Attributes(const QString& path) {
   return result;
 }
 
-// A node of the null device, in the test's own folder (never the system's /dev/null); why it
-// cannot be used here, or nothing.
-QString MakeNullDevice(const QString& path) {
+// A node of the null device (minor 3) or of the full one (7), in the test's own folder (never the
+// system's /dev); why it cannot be used here, or nothing.
+QString MakeMemoryDevice(const QString& path, unsigned minor = 3) {
   if (!IsRoot()) return "making a device node needs root";
-  if (mknod(Local(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+  if (mknod(Local(path).constData(), S_IFCHR | 0666, makedev(1, minor)) != 0) {
     return "making a device node is not permitted here";
   }
   const int fd = open(Local(path).constData(), O_WRONLY);
@@ -109,6 +112,38 @@ Fixture OldFile(const QString& dir, const QString& name) {
   return fixture;
 }
 
+// An old file whose name has the given length in bytes, saved over twice.
+template <int kLength>
+Fixture NameOfLength(const QString& dir) {
+  Fixture fixture = OldFile(dir, QString(kLength - 4, 'n') + ".src");
+  fixture.check = [](const QString& path) {
+    QVERIFY(Write(path, kOld));
+    pinloom::app::SaveBytes(path, Golden("default.c").toStdString());
+    QCOMPARE(ReadBytes(path), Golden("default.c"));
+  };
+  return fixture;
+}
+
+// A target whose whole path has the given length in bytes, below folders of up to 200-byte names;
+// its own name is short enough for a temporary name of name and suffix. It is saved, and saved
+// over once more.
+template <int kLength>
+Fixture PathOfLength(const QString& dir) {
+  QString folder = dir;
+  while (kLength - folder.size() - 1 > 100) {
+    folder += '/' + QString(std::min<qsizetype>(200, kLength - folder.size() - 2 - 50), 'd');
+    QDir().mkdir(folder);
+  }
+  Fixture fixture = At(folder + '/' + QString(kLength - folder.size() - 1, 'p'));
+  if (Local(fixture.path).size() != kLength) fixture.skip = "the path came out another length";
+  fixture.created = {QFileInfo(fixture.path).fileName()};
+  fixture.check = [](const QString& path) {
+    pinloom::app::SaveBytes(path, Golden("default.c").toStdString());
+    QCOMPARE(ReadBytes(path), Golden("default.c"));
+  };
+  return fixture;
+}
+
 const Row kRows[] = {
     {"new file", "",
      [](const QString& dir) {
@@ -122,18 +157,25 @@ const Row kRows[] = {
        return fixture;
      }},
     {"existing file", "", [](const QString& dir) { return OldFile(dir, "VOVEda.src"); }},
-    {"name of 250 bytes, saved twice", "",
-     [](const QString& dir) {
-       Fixture fixture = OldFile(dir, QString(246, 'n') + ".src");
-       fixture.check = [](const QString& path) {
-         QVERIFY(Write(path, kOld));
-         pinloom::app::SaveBytes(path, Golden("default.c").toStdString());
-         QCOMPARE(ReadBytes(path), Golden("default.c"));
-       };
-       return fixture;
-     }},
+    // Up to 248 bytes the temporary name is the name and a suffix; beyond, a short one.
+    {"name of 248 bytes, saved twice", "", NameOfLength<248>},
+    {"name of 249 bytes, saved twice", "", NameOfLength<249>},
+    {"name of 250 bytes, saved twice", "", NameOfLength<250>},
+    {"name of 254 bytes, saved twice", "", NameOfLength<254>},
+    {"name of 255 bytes, saved twice", "", NameOfLength<255>},
     {"name of 256 bytes", "create",
      [](const QString& dir) { return At(dir + '/' + QString(252, 'n') + ".src"); }},
+    // PATH_MAX is 4096 with the terminating NUL.
+    {"path of 4088 bytes, saved twice", "", PathOfLength<4088>},
+    {"path of 4089 bytes, saved twice", "", PathOfLength<4089>},
+    {"path of 4095 bytes, saved twice", "", PathOfLength<4095>},
+    {"path of 4096 bytes", "create",
+     [](const QString& dir) {
+       Fixture fixture = PathOfLength<4096>(dir);
+       fixture.created.clear();
+       fixture.check = nullptr;
+       return fixture;
+     }},
     {"missing folder", "create",
      [](const QString& dir) { return At(dir + "/missing/VOVEda.src"); }},
     {"a folder", "create",
@@ -158,6 +200,18 @@ const Row kRows[] = {
        fixture.check = [dir](const QString& path) {
          QVERIFY(S_ISLNK(Stat(path).st_mode));
          QCOMPARE(ReadBytes(dir + "/real.src"), Golden("default.src"));
+       };
+       return fixture;
+     }},
+    {"symbolic link loop", "create",
+     [](const QString& dir) {
+       Fixture fixture = At(dir + "/loop.src");
+       QFile::link("other.src", fixture.path);
+       QFile::link("loop.src", dir + "/other.src");
+       fixture.received = [] { return QByteArray(); };
+       fixture.check = [dir](const QString& path) {
+         QVERIFY(S_ISLNK(Stat(path).st_mode));
+         QVERIFY(S_ISLNK(Stat(dir + "/other.src").st_mode));
        };
        return fixture;
      }},
@@ -214,11 +268,49 @@ const Row kRows[] = {
      [](const QString& dir) {
        Fixture fixture = At(dir + "/null");
        fixture.keepsNoBytes = true;
-       fixture.skip = MakeNullDevice(fixture.path);
+       fixture.skip = MakeMemoryDevice(fixture.path);
        fixture.check = [](const QString& path) {
          const struct stat info = Stat(path);
          QVERIFY(S_ISCHR(info.st_mode));
          QCOMPARE(info.st_rdev, makedev(1, 3));
+       };
+       return fixture;
+     }},
+    {"full device", "Stream write error",
+     [](const QString& dir) {
+       Fixture fixture = At(dir + "/full");
+       fixture.skip = MakeMemoryDevice(fixture.path, 7);
+       fixture.received = [] { return QByteArray(); };  // reading it gives zeros without end
+       fixture.check = [](const QString& path) { QVERIFY(S_ISCHR(Stat(path).st_mode)); };
+       return fixture;
+     }},
+    {"FIFO whose reader goes away", "Stream write error",
+     [](const QString& dir) {
+       Fixture fixture = At(dir + "/fifo");
+       if (mkfifo(Local(fixture.path).constData(), 0600) != 0) fixture.skip = "no FIFOs here";
+       // More than a pipe holds, so that the writer is still writing when the reader leaves.
+       fixture.bytes = QByteArray(4 << 20, 'x');
+       auto got = std::make_shared<qsizetype>(0);
+       auto reader = std::make_shared<std::thread>([path = fixture.path, got] {
+         // Reads one piece of what is written and leaves, or gives up after a while.
+         const int fd = open(Local(path).constData(), O_RDONLY | O_NONBLOCK);
+         if (fd < 0) return;
+         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         while (*got == 0 && std::chrono::steady_clock::now() < deadline) {
+           pollfd wait{fd, POLLIN, 0};
+           poll(&wait, 1, 100);
+           char buffer[4096];
+           *got = std::max<ssize_t>(read(fd, buffer, sizeof buffer), 0);
+         }
+         close(fd);
+       });
+       fixture.received = [reader] {
+         reader->join();
+         return QByteArray();
+       };
+       fixture.check = [got](const QString& path) {
+         QVERIFY2(*got > 0, "the save reached the FIFO");
+         QVERIFY(S_ISFIFO(Stat(path).st_mode));
        };
        return fixture;
      }},
@@ -227,7 +319,7 @@ const Row kRows[] = {
        Fixture fixture = At(dir + "/null");
        fixture.keepsNoBytes = true;
        fixture.asNobody = true;  // who may write the node but not create files beside it
-       fixture.skip = MakeNullDevice(fixture.path);
+       fixture.skip = MakeMemoryDevice(fixture.path);
        chmod(Local(fixture.path).constData(), 0666);
        fixture.check = [](const QString& path) { QVERIFY(S_ISCHR(Stat(path).st_mode)); };
        return fixture;
@@ -248,6 +340,52 @@ const Row kRows[] = {
          QVERIFY(before.count("system.posix_acl_access"));
          QVERIFY(Attributes(path) == before);
          QCOMPARE(Stat(path).st_mode, mode);
+       };
+       return fixture;
+     }},
+    {"a folder's default ACL is not given to a file that had none", "",
+     [](const QString& dir) {
+       QDir(dir).mkdir("inherit");
+       Fixture fixture = OldFile(dir + "/inherit", "plain.src");
+       chmod(Local(fixture.path).constData(), 0640);
+       if (QProcess::execute("setfacl", {"-d", "-m", "u:nobody:rwx,o::rw-", dir + "/inherit"}) !=
+           0) {
+         fixture.skip = "the file system keeps no ACLs (setfacl failed)";
+       }
+       fixture.check = [](const QString& path) {
+         QVERIFY(!Attributes(path).count("system.posix_acl_access"));
+         QCOMPARE(Stat(path).st_mode & 07777, mode_t(0640));
+       };
+       return fixture;
+     }},
+    {"another user's group-writable file, saved by root", "",
+     [](const QString& dir) {
+       Fixture fixture = OldFile(dir, "theirs.src");
+       if (!IsRoot()) fixture.skip = "needs root";
+       chown(Local(fixture.path).constData(), 65534, 4242);
+       chmod(Local(fixture.path).constData(), 0664);
+       fixture.check = [](const QString& path) {
+         const struct stat info = Stat(path);
+         QCOMPARE(info.st_uid, uid_t(65534));
+         QCOMPARE(info.st_gid, gid_t(4242));
+         QCOMPARE(info.st_mode & 07777, mode_t(0664));
+       };
+       return fixture;
+     }},
+    {"a group the saver is in is kept, though the owner is not", "",
+     [](const QString& dir) {
+       QDir(dir).mkdir("open");
+       chmod(Local(dir + "/open").constData(), 0777);
+       Fixture fixture = OldFile(dir + "/open", "group.src");
+       chown(Local(fixture.path).constData(), 0, 4242);
+       chmod(Local(fixture.path).constData(), 0664);
+       fixture.asNobody = true;
+       fixture.nobodyGroup = 4242;
+       fixture.check = [](const QString& path) {
+         const struct stat info = Stat(path);
+         QCOMPARE(info.st_uid, uid_t(65534));
+         QCOMPARE(info.st_gid, gid_t(4242));
+         QCOMPARE(info.st_mode & 07777, mode_t(0664));
        };
        return fixture;
      }},
@@ -307,17 +445,74 @@ QStringList Entries(const QString& dir) {
 }
 
 // Saves as user nobody through the helper; the message it printed, empty when it saved.
-QString SaveAsNobody(const QString& path, const QByteArray& bytes) {
+QString SaveAsNobody(const QString& path, const QByteArray& bytes, int group) {
   QProcess process;
-  process.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                            PINLOOM_SAVE_AS_HELPER, path});
+  process.start("setpriv",
+                {"--reuid=nobody", "--regid=nogroup",
+                 group < 0 ? QString("--clear-groups") : QString("--groups=%1").arg(group),
+                 PINLOOM_SAVE_AS_HELPER, path});
   process.write(bytes);
   process.closeWriteChannel();
-  process.waitForFinished(30000);
+  if (!process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished(5000);
+    return "the save as nobody did not end within 30 s";
+  }
   return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 }  // namespace
+
+// Save calls that note what they did on which file, and whose fsync answers as told.
+namespace recorded {
+
+using pinloom::app::SaveSystemCalls;
+std::vector<std::string> calls;
+std::map<int, std::string> names;  // open descriptors: "new" file or "folder"
+int fsyncError = 0;                // what fsync of the new file answers; 0: the real fsync
+
+std::string NameOf(int fd) {
+  return names.count(fd) ? names[fd] : "fd" + std::to_string(fd);
+}
+
+SaveSystemCalls Recording() {
+  return {
+      [](int folder, const char* name, int flags, mode_t mode) {
+        const int fd = pinloom::app::SystemSaveCalls().openat(folder, name, flags, mode);
+        const std::string shown = (flags & O_DIRECTORY) ? "folder" : "new";
+        if (fd >= 0 && (flags & O_CREAT)) calls.push_back("create " + shown);
+        if (fd >= 0) names[fd] = shown;
+        return fd;
+      },
+      [](int fd, const void* bytes, std::size_t size) {
+        calls.push_back("write " + NameOf(fd));
+        return pinloom::app::SystemSaveCalls().write(fd, bytes, size);
+      },
+      [](int fd) {
+        calls.push_back("fsync " + NameOf(fd));
+        if (NameOf(fd) == "new" && fsyncError != 0) {
+          errno = fsyncError;
+          return -1;
+        }
+        return pinloom::app::SystemSaveCalls().fsync(fd);
+      },
+      [](int fd) {
+        if (NameOf(fd) != "folder") calls.push_back("close " + NameOf(fd));
+        names.erase(fd);
+        return pinloom::app::SystemSaveCalls().close(fd);
+      },
+      [](int fromFolder, const char* from, int toFolder, const char* to) {
+        calls.push_back("rename");
+        return pinloom::app::SystemSaveCalls().renameat(fromFolder, from, toFolder, to);
+      },
+      [](int folder, const char* name, int flags) {
+        calls.push_back("unlink");
+        return pinloom::app::SystemSaveCalls().unlinkat(folder, name, flags);
+      },
+  };
+}
+
+}  // namespace recorded
 
 class SaveTest : public QObject {
   Q_OBJECT
@@ -326,7 +521,56 @@ class SaveTest : public QObject {
   void initTestCase() { pinloom::app::IgnoreWriteSignals(); }
   void conditions_data();
   void conditions();
+  void flushBeforeRename_data();
+  void flushBeforeRename();
 };
+
+void SaveTest::flushBeforeRename_data() {
+  QTest::addColumn<int>("fsyncError");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QStringList>("calls");
+  const QStringList saved = {"create new", "write new", "fsync new",
+                             "close new",  "rename",    "fsync folder"};
+  // EINVAL: a file system with nothing to flush, where the save goes on as if it had flushed.
+  QTest::newRow("flushed") << 0 << "" << saved;
+  QTest::newRow("nothing to flush (EINVAL)") << EINVAL << "" << saved;
+  const QStringList failed = {"create new", "write new", "fsync new", "close new", "unlink"};
+  QTest::newRow("flush fails (EIO)") << EIO << "Stream write error" << failed;
+  QTest::newRow("no room to flush (ENOSPC)") << ENOSPC << "Stream write error" << failed;
+}
+
+// The new file's data is written and flushed before the rename gives it the name, so a crash
+// right after the save never leaves an empty file; a failed flush keeps the old file.
+void SaveTest::flushBeforeRename() {
+  QFETCH(int, fsyncError);
+  QFETCH(QString, message);
+  QFETCH(QStringList, calls);
+  QTemporaryDir temporary;
+  QVERIFY(temporary.isValid());
+  const QString path = temporary.path() + "/VOVEda.src";
+  QVERIFY(Write(path, kOld));
+
+  pinloom::app::SaveSystemCalls& current = pinloom::app::CurrentSaveSystemCalls();
+  const pinloom::app::SaveSystemCalls saved = current;
+  recorded::calls.clear();
+  recorded::names.clear();
+  recorded::fsyncError = fsyncError;
+  current = recorded::Recording();
+  QString got;
+  try {
+    pinloom::app::SaveBytes(path, Golden("default.src").toStdString());
+  } catch (const pinloom::Error& error) {
+    got = QString::fromStdString(error.what());
+  }
+  current = saved;
+
+  QStringList made;
+  for (const std::string& call : recorded::calls) made << QString::fromStdString(call);
+  QCOMPARE(made, calls);
+  QCOMPARE(got, message);
+  QCOMPARE(ReadBytes(path), message.isEmpty() ? Golden("default.src") : kOld);
+  QCOMPARE(Entries(temporary.path()), QStringList{"VOVEda.src"});
+}
 
 void SaveTest::conditions_data() {
   QTest::addColumn<int>("row");
@@ -347,11 +591,11 @@ void SaveTest::conditions() {
   }
   const QString folder = QFileInfo(fixture.path).path();
   const QStringList entriesBefore = Entries(folder);
-  const QByteArray program = Golden("default.src");
+  const QByteArray program = fixture.bytes.isEmpty() ? Golden("default.src") : fixture.bytes;
 
   QString message;
   if (fixture.asNobody) {
-    message = SaveAsNobody(fixture.path, program);
+    message = SaveAsNobody(fixture.path, program, fixture.nobodyGroup);
   } else {
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);

@@ -43,8 +43,9 @@ wait_window() {
   done
   return 1
 }
-alive() { kill -0 "$1" 2>/dev/null; }
 shot() { [ -n "$shots" ] && import -window root "$shots/$1.png"; }
+
+alive() { kill -0 "$1" 2>/dev/null; }
 
 mkdir "$work/home" "$work/folder"
 printf 'the old program\r\n' >"$work/folder/kept.src"
@@ -56,7 +57,12 @@ cp "$work/folder/kept.src" "$work/old"
 ) &
 pid=$!
 
-main=$(wait_window Pinloom) || { echo "FAILED: the window appears"; exit 1; }
+main=$(wait_window Pinloom) || {
+  if alive "$pid"; then state="running"; else wait "$pid"; state="ended with status $?"; fi
+  echo "FAILED: the window appears within 20 s (the program: $state; its visible windows:" \
+    "$(windows_titled "" | tr '\n' ' '))"
+  exit 1
+}
 click() {  # click X Y, in the main window's coordinates
   xdotool mousemove --window "$main" "$1" "$2" click 1
   sleep 0.3

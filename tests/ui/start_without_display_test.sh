@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The real program started where no display can be opened (DISPLAY unset, or naming a display
-# that does not exist): one line on standard error that says which, exit status 1, no signal and
-# no core file.
+# The real program started where no window system can be reached, for every platform a user may
+# name in QT_QPA_PLATFORM (or none): one line on standard error that starts with the program's
+# name and says what failed (for X, which display, or that DISPLAY is not set), exit status 1, no
+# signal and no core file.
 #   start_without_display_test.sh PROGRAM
 set -u
 exe=$(realpath "$1")
+name=$(basename "$exe")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -17,27 +19,44 @@ check() {  # check DESCRIPTION COMMAND...
 # A display number with no server behind it.
 free=4711
 while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+: >"$work/stdin"
 
-for display in "" ":$free"; do
-  mkdir -p "$work/run" "$work/home"
+# platform ("-": not set) | DISPLAY ("-": not set) | what the line must contain. (The framebuffer
+# and EGL platforms are left out: they open the machine's console and device nodes.)
+cases="-|-|DISPLAY is not set
+-|:$free|display ':$free'
+|-|DISPLAY is not set
+xcb|-|DISPLAY is not set
+xcb|:$free|display ':$free'
+xcb;wayland|:$free|display ':$free'
+wayland;xcb|:$free|display ':$free'
+wayland|-|'wayland'
+wayland-egl|-|'wayland-egl'
+no-such-platform|-|'no-such-platform'"
+
+while IFS='|' read -r platform display wanted; do
+  mkdir -p "$work/run" "$work/home" "$work/runtime"
+  chmod 700 "$work/runtime"
+  env=(PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime")
+  [ "$platform" != - ] && env+=(QT_QPA_PLATFORM="$platform")
+  [ "$display" != - ] && env+=(DISPLAY="$display")
   # An abort would leave a core file in the working folder, as far as the system writes them.
   (
     cd "$work/run" || exit 2
     ulimit -c unlimited 2>/dev/null
-    exec env -i PATH="$PATH" HOME="$work/home" ${display:+DISPLAY="$display"} "$exe"
+    exec env -i "${env[@]}" "$exe" <"$work/stdin"
   ) >"$work/out" 2>"$work/err"
   status=$?
-  case $display in
-    "") expected="$(basename "$exe"): cannot open a display: DISPLAY is not set" ;;
-    *) expected="$(basename "$exe"): cannot open display '$display'" ;;
-  esac
-  name="DISPLAY=${display:-(unset)}"
-  check "$name: exit status 1 (got $status)" test "$status" -eq 1
-  check "$name: one line on standard error: $expected" \
-    test "$(cat "$work/err")" = "$expected" -a "$(wc -l <"$work/err")" -eq 1
-  check "$name: nothing on standard output" test ! -s "$work/out"
-  check "$name: no core file" test -z "$(ls -A "$work/run")"
-  rm -rf "$work/run" "$work/home"
-done
+  what="QT_QPA_PLATFORM=${platform/#-/(unset)} DISPLAY=${display/#-/(unset)}"
+  line=$(head -1 "$work/err")
+  check "$what: exit status 1 (got $status)" test "$status" -eq 1
+  check "$what: one line on standard error (got $(wc -l <"$work/err"))" \
+    test "$(wc -l <"$work/err")" -eq 1
+  check "$what: the line starts with '$name: ' and has \"$wanted\" (got \"$line\")" \
+    test "${line#"$name: "}" != "$line" -a "${line#*"$wanted"}" != "$line"
+  check "$what: nothing on standard output" test ! -s "$work/out"
+  check "$what: no core file" test -z "$(ls -A "$work/run")"
+  rm -rf "$work/run" "$work/home" "$work/runtime"
+done <<<"$cases"
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The real program on a Wayland compositor (weston, headless, in a private runtime folder): what
+# the client asks of the compositor, read from its protocol log (WAYLAND_DEBUG=client). The main
+# toplevel has min size = max size, the title "Pinloom" and the app id org.example.Pinloom; every
+# message box is a toplevel whose parent is the main window's (through DIALOGS_TEST). Without a
+# compositor, and without the platform plugin, the program says why in one line.
+#   wayland_window_test.sh PROGRAM DIALOGS_TEST
+set -u
+exe=$(realpath "$1")
+dialogs_test=$(realpath "$2")
+work=$(mktemp -d)
+compositor=""
+client=""
+cleanup() {
+  [ -n "$client" ] && kill "$client" 2>/dev/null
+  [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+mkdir -m 700 "$work/runtime"
+mkdir "$work/home"
+base_env=(env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C.UTF-8)
+
+# No compositor to talk to: Qt's reason, in the one line.
+"${base_env[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=none "$exe" >"$work/out" 2>"$work/err"
+status=$?
+prefix="$(basename "$exe"): cannot start the window system (platform 'wayland'): "
+check "no compositor: exit status 1 (got $status)" test "$status" -eq 1
+check "no compositor: one line, Qt's reason after the prefix: $(cat "$work/err")" \
+  test "$(wc -l <"$work/err")" -eq 1 -a "${#prefix}" -lt "$(wc -c <"$work/err")"
+check "no compositor: the line begins with the prefix" grep -qF "$prefix" "$work/err"
+
+# No platform plugin: a copy of the program whose qt.conf points at an empty plugin folder.
+mkdir -p "$work/bare/plugins"
+cp "$exe" "$work/bare/"
+printf '[Paths]\nPlugins = plugins\n' >"$work/bare/qt.conf"
+"${base_env[@]}" QT_QPA_PLATFORM=wayland "$work/bare/$(basename "$exe")" >"$work/out" 2>"$work/err"
+status=$?
+expected="${prefix}Could not find the Qt platform plugin \"wayland\" in \"\""
+check "no plugin: exit status 1 (got $status)" test "$status" -eq 1
+check "no plugin: one line: $expected" test "$(cat "$work/err")" = "$expected"
+
+if ! command -v weston >/dev/null; then
+  echo "FAILED: weston is not installed"
+  exit 1
+fi
+"${base_env[@]}" weston --backend=headless-backend.so --use-pixman --socket=pinloom-test \
+  --width=1024 --height=768 --idle-time=0 >"$work/weston.log" 2>&1 &
+compositor=$!
+if ! wait_for 100 test -S "$work/runtime/pinloom-test"; then
+  cat "$work/weston.log"
+  echo "FAILED: weston did not open its socket within 10 s"
+  exit 1
+fi
+wl_env=("${base_env[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=pinloom-test WAYLAND_DEBUG=client)
+# In the sanitizer build: libwayland-client, and a library that the Wayland plugin unloads before
+# the leak check, leave allocations behind at exit that no suppression can name (the second has
+# no module left), so leaks are not checked in the Wayland clients.
+if [ -n "${ASAN_OPTIONS:-}" ]; then wl_env+=(ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"); fi
+
+# The main toplevel, as the log names it (xdg_toplevel@N), and what was asked for it.
+requests() {  # requests LOG TOPLEVEL REQUEST: the argument lists of each such request
+  sed -n "s/^.* -> $2\.$3(\(.*\))\$/\1/p" "$1"
+}
+first_toplevel() {
+  sed -n 's/^.*get_toplevel(new id \(xdg_toplevel@[0-9]*\)).*$/\1/p' "$1" | head -n 1
+}
+
+"${wl_env[@]}" "$exe" >"$work/out" 2>"$work/program.log" &
+client=$!
+# The window is up once the compositor's first configure has been acknowledged.
+wait_for 300 grep -q 'ack_configure' "$work/program.log"
+kill "$client" 2>/dev/null
+wait "$client" 2>/dev/null
+client=""
+log="$work/program.log"
+main=$(first_toplevel "$log")
+check "program: a toplevel was created" test -n "$main"
+if [ -n "$main" ]; then
+  title=$(requests "$log" "$main" set_title)
+  app_id=$(requests "$log" "$main" set_app_id)
+  min=$(requests "$log" "$main" set_min_size | sort -u)
+  max=$(requests "$log" "$main" set_max_size | sort -u)
+  check "program: title \"Pinloom\" (got $title)" test "$title" = '"Pinloom"'
+  check "program: app id org.example.Pinloom (got $app_id)" test "$app_id" = '"org.example.Pinloom"'
+  check "program: one min size, equal to the one max size (min $min, max $max)" \
+    test -n "$min" -a "$min" = "$max" -a "$(wc -l <<<"$min")" -eq 1
+  check "program: the size is not 0, 0 ($min)" test "$min" != "0, 0"
+fi
+
+# Message boxes from the window: each one's toplevel has the main toplevel as its parent.
+"${wl_env[@]}" timeout 60 "$dialogs_test" >"$work/out" 2>"$work/dialogs.log"
+status=$?
+cat "$work/out"
+check "dialogs test passed (status $status)" test "$status" -eq 0
+log="$work/dialogs.log"
+main=$(first_toplevel "$log")
+# Ids of destroyed objects are reused, so each box is read up to its own destruction: the
+# toplevels after the first, in order, each with the parent it was given.
+boxes=$(awk -v main="$main" '
+  /get_toplevel\(new id xdg_toplevel@/ {
+    match($0, /xdg_toplevel@[0-9]+/); id = substr($0, RSTART, RLENGTH)
+    if (id != main || seenMain) { count++; parent[count] = "none"; current[id] = count }
+    if (id == main) seenMain = 1
+  }
+  / -> xdg_toplevel@[0-9]+\.set_parent\(/ {
+    match($0, /xdg_toplevel@[0-9]+/); id = substr($0, RSTART, RLENGTH)
+    if (id in current) { p = $0; sub(/.*set_parent\(/, "", p); sub(/\).*/, "", p); parent[current[id]] = p }
+  }
+  / -> xdg_toplevel@[0-9]+\.destroy\(/ {
+    match($0, /xdg_toplevel@[0-9]+/); delete current[substr($0, RSTART, RLENGTH)]
+  }
+  END { for (i = 1; i <= count; i++) print parent[i] }' "$log")
+shown=$(sed -n 's/^wayland_dialogs_test: \([0-9]*\) boxes shown$/\1/p' "$log")
+check "dialogs: as many box toplevels as boxes shown (${shown:-none}: $(wc -w <<<"$boxes"))" \
+  test -n "$shown" -a "$(wc -w <<<"$boxes")" = "$shown"
+for parent in $boxes; do
+  check "dialogs: a box's parent is the main toplevel $main (got $parent)" test "$parent" = "$main"
+done
+echo "$failures failed"
+[ "$failures" -eq 0 ]
