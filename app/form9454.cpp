@@ -1,6 +1,7 @@
 #include "app/form9454.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QLocale>
 #include <QPixmap>
 #include <QStringList>
@@ -71,6 +72,26 @@ QPixmap PackagePixmapFor(qreal ratio) {
   return CachedPixmap(QStringLiteral("pinloom:package"), PackagePicture);
 }
 
+// The families of the list that are installed, in the list's order (the whole list when none
+// is). Asking for a missing first family makes the font matcher sort every fallback of the
+// system before the window can measure its texts; the face drawn is the same either way.
+QStringList InstalledFamilies(const QStringList& families) {
+  QStringList known;
+  for (QString name : QFontDatabase::families()) {
+    // A family that more than one foundry makes is listed as "Family [Foundry]".
+    if (name.endsWith(u']')) {
+      const qsizetype open = name.lastIndexOf(QStringLiteral(" ["));
+      if (open > 0) name.truncate(open);
+    }
+    known.append(name);
+  }
+  QStringList installed;
+  for (const QString& family : families) {
+    if (known.contains(family, Qt::CaseInsensitive)) installed.append(family);
+  }
+  return installed.isEmpty() ? families : installed;
+}
+
 }  // namespace
 
 TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
@@ -91,7 +112,9 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   QStringList families = font.families();
   families.insert(1, QStringLiteral("Microsoft Sans Serif"));
   families.append(QStringLiteral("SimSun"));
-  font.setFamilies(families);
+  // Looked up once per process, as the font database does not change while it runs.
+  static const QStringList installed = InstalledFamilies(families);
+  font.setFamilies(installed);
   font.setPixelSize(11);
   setFont(font);
   QPalette pal = palette();
