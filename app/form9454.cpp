@@ -10,6 +10,7 @@
 
 #include "app/about_text.h"
 #include "app/accessibility.h"
+#include "app/font_families.h"
 #include "app/jpeg_image.h"
 #include "app/output_actions.h"
 #include "calc/entry_rules.h"
@@ -72,26 +73,6 @@ QPixmap PackagePixmapFor(qreal ratio) {
   return CachedPixmap(QStringLiteral("pinloom:package"), PackagePicture);
 }
 
-// The families of the list that are installed, in the list's order (the whole list when none
-// is). Asking for a missing first family makes the font matcher sort every fallback of the
-// system before the window can measure its texts; the face drawn is the same either way.
-QStringList InstalledFamilies(const QStringList& families) {
-  QStringList known;
-  for (QString name : QFontDatabase::families()) {
-    // A family that more than one foundry makes is listed as "Family [Foundry]".
-    if (name.endsWith(u']')) {
-      const qsizetype open = name.lastIndexOf(QStringLiteral(" ["));
-      if (open > 0) name.truncate(open);
-    }
-    known.append(name);
-  }
-  QStringList installed;
-  for (const QString& family : families) {
-    if (known.contains(family, Qt::CaseInsensitive)) installed.append(family);
-  }
-  return installed.isEmpty() ? families : installed;
-}
-
 }  // namespace
 
 TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
@@ -112,8 +93,10 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   QStringList families = font.families();
   families.insert(1, QStringLiteral("Microsoft Sans Serif"));
   families.append(QStringLiteral("SimSun"));
-  // Looked up once per process, as the font database does not change while it runs.
-  static const QStringList installed = InstalledFamilies(families);
+  // Only the installed ones, in the same order: a missing first family makes the font matcher
+  // sort every fallback of the system before the window can measure its texts, and the face
+  // drawn is the same. Looked up once per process; the font database does not change.
+  static const QStringList installed = KnownFamilies(families, QFontDatabase::families());
   font.setFamilies(installed);
   font.setPixelSize(11);
   setFont(font);
