@@ -1,13 +1,16 @@
 #include "app/form9454.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QLocale>
 #include <QPixmap>
+#include <QStringList>
 #include <QtGlobal>
 #include <vector>
 
 #include "app/about_text.h"
 #include "app/accessibility.h"
+#include "app/font_families.h"
 #include "app/jpeg_image.h"
 #include "app/output_actions.h"
 #include "calc/entry_rules.h"
@@ -85,6 +88,16 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
                     QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei")});
+  // "MS Sans Serif" is a bitmap face that Windows' font engines may refuse: its TrueType twin has
+  // the same widths, and SimSun holds the Chinese captions there.
+  QStringList families = font.families();
+  families.insert(1, QStringLiteral("Microsoft Sans Serif"));
+  families.append(QStringLiteral("SimSun"));
+  // Only the installed ones, in the same order: a missing first family makes the font matcher
+  // sort every fallback of the system before the window can measure its texts, and the face
+  // drawn is the same. Looked up once per process; the font database does not change.
+  static const QStringList installed = KnownFamilies(families, QFontDatabase::families());
+  font.setFamilies(installed);
   font.setPixelSize(11);
   setFont(font);
   QPalette pal = palette();

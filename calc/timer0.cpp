@@ -6,18 +6,9 @@
 #include "calc/count_range.h"
 #include "calc/figure_format.h"
 #include "calc/number_reading.h"
+#include "calc/timer0_in.h"
 
 namespace pinloom::calc {
-
-namespace {
-
-template <class Real>
-Real Reciprocal(Real value) {
-  if (value == Real(0)) throw Error(std::string(kDivisionByZeroMessage));
-  return Real(1) / value;
-}
-
-}  // namespace
 
 float Timer0Clock(std::int32_t frequency, std::int32_t divider) {
   // NOLINTNEXTLINE(bugprone-integer-division): the clock is the integer quotient, cut toward zero
@@ -28,17 +19,6 @@ std::int32_t Timer0PeriodCount(Extended count) {
   return TruncateToInt32(count + Extended(1));
 }
 
-template <class Real>
-float Timer0PeriodIn(float timer0Clock, std::int32_t periodCount) {
-  const Real milliseconds = Reciprocal(Real(timer0Clock)) * Real(1000);
-  return static_cast<float>(milliseconds * Real(periodCount));
-}
-
-template <class Real>
-float Timer0RateIn(float period) {
-  return static_cast<float>(Reciprocal(Real(period)));
-}
-
 float Timer0Period(float timer0Clock, std::int32_t periodCount) {
   return Timer0PeriodIn<Extended>(timer0Clock, periodCount);
 }
@@ -47,8 +27,6 @@ float Timer0Rate(float period) {
   return Timer0RateIn<Extended>(period);
 }
 
-template float Timer0PeriodIn<SoftExtended>(float, std::int32_t);
-template float Timer0RateIn<SoftExtended>(float);
 #if PINLOOM_NATIVE_EXTENDED
 template float Timer0PeriodIn<long double>(float, std::int32_t);
 template float Timer0RateIn<long double>(float);
