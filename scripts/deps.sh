@@ -15,6 +15,10 @@ PINLOOM_PACKAGES=(
   g++-aarch64-linux-gnu qemu-user-static googletest
   clang-tidy clang-format
 )
+# The Windows build and its Wine runs (scripts/windows.sh, which the test command runs too).
+PINLOOM_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis icoutils zip dpkg-dev
+)
 
 pinloom_install_missing() {
   local missing=()

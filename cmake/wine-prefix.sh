@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Prepares a Wine prefix once (parallel callers wait for the first) and keeps its wineserver
+# running, so that each program started in it does not wait seconds for Wine's start-up. Wine's
+# own fonts and a CJK font are copied into C:\windows\Fonts, where Wine looks for them.
+#   wine-prefix.sh PREFIX [DPI]     DPI (default 96) only when the prefix is made
+set -euo pipefail
+prefix=$1
+dpi=${2:-96}
+export WINEPREFIX=$prefix WINEDEBUG=-all
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
+mkdir -p "$(dirname "$prefix")"
+log=$prefix.log
+exec 9>"$prefix.lock"
+flock 9
+if [ ! -f "$prefix/.pinloom-ready" ]; then
+  # Without a display: the prefix then serves headless runs and X sessions alike.
+  env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i </dev/null >>"$log" 2>&1
+  fonts=$prefix/drive_c/windows/Fonts
+  mkdir -p "$fonts"
+  cp /usr/share/wine/fonts/* "$fonts/"
+  cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$fonts/"
+  if [ "$dpi" != 96 ]; then
+    for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
+      env -u DISPLAY wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f \
+        </dev/null >>"$log" 2>&1
+    done
+  fi
+  env -u DISPLAY wineserver -w </dev/null >>"$log" 2>&1
+  touch "$prefix/.pinloom-ready"
+fi
+# Outside every caller's session and output, so CTest never waits on it; one that already runs
+# for this prefix makes this one exit at once.
+setsid -f wineserver -p </dev/null >>"$log" 2>&1 || true
