@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLibraryInfo>
 #include <QSettings>
 #include <QTranslator>
 #include <csignal>
@@ -66,13 +67,18 @@ void KeepSettingsInMemory() {
   }
 }
 
-void InstallQtTranslation(QCoreApplication& application) {
+bool InstallQtTranslation(QCoreApplication& application, const QString& folder) {
   auto* translator = new QTranslator(&application);
-  if (translator->load(QStringLiteral(":/translations/qtbase_zh_CN.qm"))) {
+  if (translator->load(QStringLiteral("qtbase_zh_CN.qm"), folder)) {
     QCoreApplication::installTranslator(translator);
-  } else {
-    delete translator;
+    return true;
   }
+  delete translator;
+  return false;
+}
+
+bool InstallQtTranslation(QCoreApplication& application) {
+  return InstallQtTranslation(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {

@@ -6,6 +6,7 @@
 
 class QApplication;
 class QCoreApplication;
+class QString;
 
 namespace pinloom::app {
 
@@ -17,9 +18,11 @@ void IgnoreWriteSignals();
 // is read from or written to a settings file.
 void KeepSettingsInMemory();
 
-// Loads Qt's Chinese texts for its own dialogs and buttons (compiled into the program), whatever
-// the locale.
-void InstallQtTranslation(QCoreApplication& application);
+// Loads Qt's Chinese texts for its own dialogs and buttons from Qt's translations folder, whatever
+// the locale. Without the file Qt's dialogs stay in English; nothing is reported.
+bool InstallQtTranslation(QCoreApplication& application);
+// The same from FOLDER.
+bool InstallQtTranslation(QCoreApplication& application, const QString& folder);
 
 // Creates the application object. When no window system can be reached (no display), prints one
 // line saying so to standard error and ends the process with status 1.

@@ -5,12 +5,15 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
 #include "app/form9454.h"
+#include "app/startup.h"
 #include "codegen/gbk.h"
 #include "recording_dialogs.h"
 #include "test_files.h"
@@ -99,6 +102,7 @@ class FormTest : public QObject {
   void controlShortcutsDoNothingButMenuPasteWorks();
   void menuPasteIsFoundWhateverItsLabel_data();
   void menuPasteIsFoundWhateverItsLabel();
+  void qtTranslationComesFromQtsFolderAndIsOptional();
   void clickSelectsAllSoTypingReplaces();
   void textSetByTheProgramShowsFromItsFirstCharacter();
   void frequencyIsCappedAtTenMegahertz();
@@ -673,10 +677,12 @@ void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
 }
 
 void FormTest::menuPasteIsFoundWhateverItsLabel_data() {
-  QTest::addColumn<QString>("translation");  // Qt's own texts as the program embeds them, or none
+  QTest::addColumn<QString>("translation");  // Qt's own texts as the program loads them, or none
   QTest::addColumn<QString>("pasteLabel");   // part of the paste entry's label in that language
   QTest::newRow("untranslated") << QString() << "Paste";
-  QTest::newRow("zh_CN") << QStringLiteral(":/translations/qtbase_zh_CN.qm") << "粘贴";
+  QTest::newRow("zh_CN") << QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                                QStringLiteral("/qtbase_zh_CN.qm")
+                         << "粘贴";
 }
 
 void FormTest::menuPasteIsFoundWhateverItsLabel() {
@@ -701,6 +707,33 @@ void FormTest::menuPasteIsFoundWhateverItsLabel() {
   // The window's own paste: one line, a character GBK lacks as '?', and the change handler ran.
   QCOMPARE(f.EditFreq->text(), QStringLiteral("12?"));
   QCOMPARE(dialogs_->shown, QStringList{"error: '12?' is not a valid floating point value."});
+}
+
+namespace {
+QStringList* qtMessages = nullptr;
+void NoteQtMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+  qtMessages->append(text);
+}
+}  // namespace
+
+void FormTest::qtTranslationComesFromQtsFolderAndIsOptional() {
+  const QString paste = QStringLiteral("&Paste");
+  QStringList messages;
+  qtMessages = &messages;
+  const QtMessageHandler previous = qInstallMessageHandler(NoteQtMessage);
+  QTemporaryDir empty;
+  QVERIFY(empty.isValid());
+  // Without the file: nothing installed, nothing said, Qt's texts stay English.
+  QVERIFY(!pinloom::app::InstallQtTranslation(*qApp, empty.path()));
+  QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), paste);
+  QVERIFY(pinloom::app::InstallQtTranslation(*qApp));
+  const QString translated = QCoreApplication::translate("QLineEdit", "&Paste");
+  qDeleteAll(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
+  qInstallMessageHandler(previous);
+  qtMessages = nullptr;
+  QVERIFY2(translated.contains(QStringLiteral("粘贴")), qPrintable(translated));
+  QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), paste);
+  QCOMPARE(messages, QStringList());
 }
 
 void FormTest::clickSelectsAllSoTypingReplaces() {
