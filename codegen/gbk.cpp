@@ -1,55 +1,30 @@
 #include "codegen/gbk.h"
 
-#include <iconv.h>
-
 #include <cstddef>
 #include <optional>
 
-#include "base/error.h"
+#include "codegen/gbk_platform.h"
 
 namespace pinloom::codegen {
 
 namespace {
 
-// glibc's "GBK" is code page 936 ("CP936" is only an alias of it): 0x80 holds the euro sign.
-class GbkEncoder {
- public:
-  GbkEncoder() : cd_(iconv_open("GBK", "UTF-32LE")) {
-    if (cd_ == Invalid()) throw Error("The GBK code page is not available");
-  }
-  ~GbkEncoder() { iconv_close(cd_); }
-  GbkEncoder(const GbkEncoder&) = delete;
-  GbkEncoder& operator=(const GbkEncoder&) = delete;
+// Private use (the BMP's area and planes 15 and 16) and the tag characters have no GBK form on
+// any platform, whatever a converter makes of them: one converter maps the BMP's private use
+// area, another silently drops the tags.
+bool IsRefusedEverywhere(char32_t c) {
+  return (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000 || (c >= 0xE0000 && c <= 0xE007F);
+}
 
-  // Appends the GBK bytes of one code point; false when GBK has no such character.
-  bool Append(char32_t codePoint, std::string& out) {
-    char in[4] = {static_cast<char>(codePoint & 0xFF), static_cast<char>((codePoint >> 8) & 0xFF),
-                  static_cast<char>((codePoint >> 16) & 0xFF),
-                  static_cast<char>((codePoint >> 24) & 0xFF)};
-    char bytes[8];
-    char* inPtr = in;
-    std::size_t inLeft = sizeof in;
-    char* outPtr = bytes;
-    std::size_t outLeft = sizeof bytes;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
-      return false;
-    }
-    out.append(bytes, static_cast<std::size_t>(outPtr - bytes));
-    return true;
-  }
-
-  static GbkEncoder& ForThisThread() {
-    thread_local GbkEncoder encoder;
-    return encoder;
-  }
-
- private:
-  static iconv_t Invalid() {
-    return reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): iconv's own value
-  }
-  iconv_t cd_;
-};
+// Appends the GBK bytes of a scalar value of at least U+0080; false, appending nothing, when GBK
+// has no such character.
+bool AppendGbk(char32_t codePoint, std::string& out) {
+  if (IsRefusedEverywhere(codePoint)) return false;
+  const std::size_t before = out.size();
+  if (detail::AppendPlatformGbk(codePoint, out) && out.size() > before) return true;
+  out.resize(before);
+  return false;
+}
 
 bool IsScalarValue(char32_t c) {
   return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
@@ -97,7 +72,6 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos) {
 }  // namespace
 
 std::string ToGbk(std::string_view utf8) {
-  GbkEncoder& encoder = GbkEncoder::ForThisThread();
   std::string gbk;
   gbk.reserve(utf8.size());
   std::size_t pos = 0;
@@ -105,7 +79,7 @@ std::string ToGbk(std::string_view utf8) {
     const std::optional<char32_t> c = NextCodePoint(utf8, pos);
     if (c && *c < 0x80) {
       gbk += static_cast<char>(*c);
-    } else if (!c || !encoder.Append(*c, gbk)) {
+    } else if (!c || !AppendGbk(*c, gbk)) {
       gbk += '?';
     }
   }
@@ -116,7 +90,7 @@ bool IsGbkCharacter(char32_t codePoint) {
   if (!IsScalarValue(codePoint)) return false;
   if (codePoint < 0x80) return true;
   std::string bytes;
-  return GbkEncoder::ForThisThread().Append(codePoint, bytes);
+  return AppendGbk(codePoint, bytes);
 }
 
 }  // namespace pinloom::codegen

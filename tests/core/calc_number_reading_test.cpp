@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "calc/number_reading.h"
@@ -87,6 +89,26 @@ TEST(ReadReal, RefusesEveryOtherFormNamingTheText) {
 TEST(ReadReal, TheSeparatorIsTheOnePassedIn) {
   EXPECT_THROW(ReadReal("2.5", ','), Error);
   EXPECT_THROW(ReadReal("2,5", '.'), Error);
+}
+
+TEST(ReadReal, IgnoresTheCRuntimesDecimalPoint) {
+  // Windows names its locales itself and always has this one; a Linux machine may have none.
+  const char* commaLocale = nullptr;
+  for (const char* name : {"German_Germany.1252", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+      commaLocale = name;
+      break;
+    }
+  }
+  if (commaLocale == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  const bool comma = std::localeconv()->decimal_point == std::string(",");
+  std::vector<Extended> values;
+  for (const auto& c : kReadableTexts) values.push_back(ReadReal(c.text, c.separator));
+  std::setlocale(LC_NUMERIC, "C");
+  ASSERT_TRUE(comma) << commaLocale;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(values[i], kReadableTexts[i].value) << kReadableTexts[i].text;
+  }
 }
 
 TEST(IntegerFrequency, CutsTowardZeroAndSaturatesBeyond32Bits) {
