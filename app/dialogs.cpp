@@ -1,7 +1,6 @@
 #include "app/dialogs.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -35,30 +34,6 @@ void QtDialogs::ShowError(QWidget* parent, const QString& message) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
                   parent);
   box.exec();
-}
-
-std::optional<QString> QtDialogs::AskSaveFileName(QWidget* parent, const QString& proposed) {
-  QFileDialog dialog(parent);
-  dialog.setObjectName(QStringLiteral("SaveDialog1"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  // The label is shown as it stands; the pattern in ASCII brackets lists every file.
-  dialog.setNameFilter(QString::fromUtf8(kAllFilesFilter) + QStringLiteral(" (*)"));
-  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-  dialog.setSizeGripEnabled(true);
-  const QFileInfo info(proposed);
-  if (info.isAbsolute()) {
-    dialog.setDirectory(info.absolutePath());
-  } else if (!lastFolder_.isEmpty()) {
-    dialog.setDirectory(lastFolder_);
-  }
-  dialog.selectFile(info.isAbsolute() ? info.fileName() : proposed);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  const QStringList files = dialog.selectedFiles();
-  if (files.isEmpty()) return std::nullopt;
-  lastFolder_ = QFileInfo(files.front()).absolutePath();
-  return files.front();
 }
 
 }  // namespace pinloom::app

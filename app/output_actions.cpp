@@ -2,7 +2,6 @@
 
 #include <QChar>
 #include <QDir>
-#include <QFile>
 
 #include "app/save_file.h"
 #include "base/error.h"
@@ -30,7 +29,7 @@ std::string UpperCaseText(const std::string& utf8) {
 }
 
 void SaveBytes(const QString& path, const std::string& bytes) {
-  switch (SaveFileReplacing(QFile::encodeName(path).toStdString(), bytes)) {
+  switch (SaveFileReplacing(path.toUtf8().toStdString(), bytes)) {
     case SaveResult::kSaved:
       return;
     case SaveResult::kCannotCreate:

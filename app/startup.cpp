@@ -5,9 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QLibraryInfo>
-#include <QSettings>
 #include <QTranslator>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,21 +49,6 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 }
 
 }  // namespace
-
-void IgnoreWriteSignals() {
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
-}
-
-void KeepSettingsInMemory() {
-  // No folder can be made below /dev/null, so QSettings finds no file to read and none it could
-  // write, and keeps what it is given in memory.
-  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
-      QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
-    }
-  }
-}
 
 bool InstallQtTranslation(QCoreApplication& application, const QString& folder) {
   auto* translator = new QTranslator(&application);

@@ -11,7 +11,7 @@ class QString;
 namespace pinloom::app {
 
 // Ignores SIGXFSZ and SIGPIPE, so that a file size limit or a FIFO whose reader went away fails
-// the write with an error the save reports instead of ending the program.
+// the write with an error the save reports instead of ending the program. Windows has neither.
 void IgnoreWriteSignals();
 
 // Keeps every QSettings of the process, the file dialog's history among them, in memory: nothing
