@@ -30,4 +30,4 @@ if [ ! -f "$prefix/.pinloom-ready" ]; then
 fi
 # Outside every caller's session and output, so CTest never waits on it; one that already runs
 # for this prefix makes this one exit at once.
-setsid -f wineserver -p </dev/null >>"$log" 2>&1 || true
+setsid -f wineserver -p </dev/null >>"$log" 2>&1 9>&- || true
