@@ -75,7 +75,9 @@ pinloom_build_jpeg() {
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON
   cmake --build "$cache/build-jpeg" -j "$jobs"
   cmake --install "$cache/build-jpeg"
-  cp "$src/LICENSE.md" "$src/README.ijg" "$jpeg_prefix/"
+  mkdir -p "$jpeg_prefix/licences"
+  cp "$src/LICENSE.md" "$jpeg_prefix/licences/libjpeg-turbo-LICENSE.md"
+  cp "$src/README.ijg" "$jpeg_prefix/licences/libjpeg-turbo-README.ijg"
   touch "$jpeg_prefix/.done"
 }
 
@@ -98,8 +100,13 @@ pinloom_build_qt() {
     -DJPEG_LIBRARY="$jpeg_prefix/lib/libjpeg.a")
   cmake --build "$cache/build-qt" -j "$jobs"
   cmake --install "$cache/build-qt"
-  cp "$src"/LICENSES/LGPL-3.0-only.txt "$src"/LICENSES/GPL-3.0-only.txt "$qt_prefix/" 2>/dev/null ||
-    cp "$src"/LICENSE.LGPL3 "$src"/LICENSE.GPL3 "$qt_prefix/"
+  # Qt's licences, and Debian's account of every part of qtbase (the bundled libraries too).
+  mkdir -p "$qt_prefix/licences"
+  local l
+  for l in LGPL-3.0-only GPL-2.0-only GPL-3.0-only; do
+    cp "$src/LICENSES/$l.txt" "$qt_prefix/licences/Qt-$l.txt"
+  done
+  cp "$src/debian/copyright" "$qt_prefix/licences/qt6-base-copyright.txt"
   rm -rf "$cache/build-qt"
   touch "$qt_prefix/.done"
 }
@@ -111,4 +118,44 @@ if [ ! -f "$qt_prefix/.done" ] || [ ! -f "$jpeg_prefix/.done" ]; then
   pinloom_build_jpeg
   pinloom_build_qt
 fi
-[ "${1:-}" = deps ] && { echo "Qt for Windows: $qt_prefix"; exit 0; }
+# Qt's Chinese texts from Debian's qt6-translations-l10n, where the Windows Qt looks for them.
+mkdir -p "$qt_prefix/translations"
+cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$qt_prefix/translations/"
+# Boost is header-only: the build machine's headers, through a folder that holds nothing else.
+boost=$cache/boost
+[ -e "$boost/boost" ] || { mkdir -p "$boost" && ln -sfn /usr/include/boost "$boost/boost"; }
+licences=$cache/licences
+if [ ! -d "$licences" ]; then
+  mkdir -p "$licences.new"
+  cp "$qt_prefix"/licences/* "$jpeg_prefix"/licences/* "$licences.new/"
+  mv "$licences.new" "$licences"
+fi
+if [ "${1:-}" = deps ]; then
+  echo "Qt for Windows: $qt_prefix"
+  exit 0
+fi
+
+build=$root/build-win
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release --toolchain "$toolchain" \
+  -DCMAKE_FIND_ROOT_PATH="$qt_prefix;$jpeg_prefix;$boost" \
+  -DCMAKE_PREFIX_PATH="$qt_prefix;$jpeg_prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DPINLOOM_BOOST_HEADERS="$boost" -DPINLOOM_GTEST_SOURCE_DIR=/usr/src/googletest \
+  -DPINLOOM_WINDOWS_LICENCES="$licences" -DPINLOOM_WERROR=ON
+export WINEPREFIX=$build/wineprefix
+stop_wine() { WINEPREFIX=$build/wineprefix wineserver -k 2>/dev/null || true; }
+trap stop_wine EXIT
+# The prefix first, with its server persistent and its output in a file: the build already runs
+# the test programs (to list the GoogleTest cases), and a server started inside a test would
+# hold CTest's output open.
+bash "$root/cmake/wine-prefix.sh" "$WINEPREFIX"
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+(cd "$build" && cpack -C Release)
+stop_wine
+wineserver -w 2>/dev/null || true
+
+# The installer and the installed program in an X server, at 96 and at 144 DPI.
+xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" \
+  bash "$root/tests/windows/wine_session.sh" "$build" "$root/tests/golden" "$build/screenshots" 96 144
+ls -l "$build"/pinloom-*-win64.exe "$build"/pinloom-*-win64.zip
