@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLocale>
 #include <QPixmap>
+#include <QStringList>
 #include <QtGlobal>
 #include <vector>
 
@@ -89,6 +90,12 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
                     QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei")});
+  // "MS Sans Serif" is a bitmap face that Windows' font engines may refuse: its TrueType twin has
+  // the same widths, and SimSun holds the Chinese captions there.
+  QStringList families = font.families();
+  families.insert(1, QStringLiteral("Microsoft Sans Serif"));
+  families.append(QStringLiteral("SimSun"));
+  font.setFamilies(families);
   font.setPixelSize(11);
   setFont(font);
   QPalette pal = palette();
