@@ -53,4 +53,11 @@ set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_URL_INFO_ABOUT https://example.org/pinloom)
 set(CPACK_NSIS_CONTACT pinloom@example.org)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# The installer keeps its folder under the vendor's key, which the uninstaller leaves behind: both
+# go, unless something else lives under the vendor's key. (Escaped twice: CPack writes the value
+# into a CMake file of its own as it stands.)
+set(vendor_key "Software\\\\${CPACK_PACKAGE_VENDOR}")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "DeleteRegKey SHCTX '${vendor_key}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
+DeleteRegKey /ifempty SHCTX '${vendor_key}'")
 include(CPack)

@@ -34,21 +34,23 @@ winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 # Waits for the native save dialog to take the keyboard, types the path into it and waits for
 # the file.
 save_as() {
-  local path=$1 focus=
+  local path=$1 dialog= w
   for _ in $(seq 150); do
-    focus=$(xdotool getwindowfocus 2>/dev/null) || focus=
-    [ -n "$focus" ] && [ "$focus" != "$main" ] &&
-      xdotool getwindowname "$focus" 2>/dev/null | grep -qv '^Pinloom$' && break
-    focus=
+    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      [ "$w" != "$main" ] && dialog=$w && break
+    done
+    [ -n "$dialog" ] && break
     sleep 0.1
   done
-  [ -n "$focus" ] || fail "the save dialog does not take the keyboard"
+  [ -n "$dialog" ] || fail "no save dialog"
+  # There is no window manager here to hand the keyboard to the new window.
+  xdotool windowfocus "$dialog"
   sleep 0.5
   keys ctrl+a BackSpace
   xdotool type --delay 30 "$(winpath "$path")"
   keys Return
   for _ in $(seq 150); do
-    if [ -s "$path" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" != "$focus" ]; then
+    if [ -s "$path" ] && ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$dialog"; then
       xdotool windowfocus "$main"
       sleep 0.3
       return 0
