@@ -125,6 +125,9 @@ void DialogsTest::errorBoxAddsAFullStopAfterLaterCharacters() {
 }
 
 void DialogsTest::saveDialogOpensInTheProposedFolderWithOneFileType() {
+#ifdef Q_OS_WIN
+  QSKIP("Qt's file dialog; Windows shows the system's own, driven in the real session under Wine");
+#endif
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("programs")));

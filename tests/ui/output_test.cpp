@@ -1,5 +1,10 @@
 // The message window and the output buttons: About, upper case, save, and the button states.
+#include <QtGlobal>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <csignal>
 
 #include "app/about_text.h"
 #include "app/form9454.h"
@@ -27,7 +31,7 @@ using pinloom::test::RecordingDialogs;
 
 namespace {
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
+[[maybe_unused]] bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
@@ -234,6 +238,9 @@ void OutputTest::upperCaseWorksOnCharactersNotBytes() {
 }
 
 void OutputTest::savesThroughTheRealDialog() {
+#ifdef Q_OS_WIN
+  QSKIP("Qt's file dialog; Windows shows the system's own, driven in the real session under Wine");
+#endif
   pinloom::app::QtDialogs real;
   TForm9454 form(real);
   form.show();
@@ -272,13 +279,17 @@ void OutputTest::saveToMissingFolderFailsWithItsPath() {
   const QString path = dir_->filePath(QStringLiteral("missing/VOVEda.c"));
   dialogs_->saveAnswers = {path};
   Click(f.ButtonSave);
-  QCOMPARE(dialogs_->shown, QStringList{"error: Cannot create file " + path + "."});
+  QCOMPARE(dialogs_->shown,
+           QStringList{"error: Cannot create file " + QDir::toNativeSeparators(path) + "."});
   QCOMPARE(f.ProposedFileName(), path);
   QVERIFY(!QFile::exists(path));
   QVERIFY(f.ButtonSave->isEnabled());
 }
 
 void OutputTest::shortWriteLeavesTheExistingFileAlone() {
+#ifndef Q_OS_UNIX
+  QSKIP("POSIX-specific: a file size limit (RLIMIT_FSIZE) makes the write stop short");
+#else
   TForm9454& f = *form_;
   Click(f.ButtonRun);
   const QString path = dir_->filePath(QStringLiteral("kept.src"));
@@ -299,6 +310,7 @@ void OutputTest::shortWriteLeavesTheExistingFileAlone() {
   QCOMPARE(dialogs_->shown, QStringList{"error: Stream write error."});
   QCOMPARE(ReadBytes(path), previous);
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"kept.src"});
+#endif
 }
 
 void OutputTest::exitEndsTheEventLoop() {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +15,10 @@
 #include "app/form9454.h"
 #include "app/startup.h"
 #include "test_files.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using pinloom::app::TForm9454;
 using pinloom::test::Golden;
@@ -84,6 +89,7 @@ class QtDialogsTest : public QObject {
 
  private slots:
   void saveDialogAndBoxesAreChineseAndKeepNoSettings();
+  void settingsStayInMemory();
 };
 
 void QtDialogsTest::saveDialogAndBoxesAreChineseAndKeepNoSettings() {
@@ -96,6 +102,9 @@ void QtDialogsTest::saveDialogAndBoxesAreChineseAndKeepNoSettings() {
   for (const QString& text : {saveAs, lookIn, replace, yes, ok}) {
     QVERIFY2(text.contains(QRegularExpression("\\p{Han}")), qPrintable(text));
   }
+#ifdef Q_OS_WIN
+  QSKIP("Qt's file dialog; Windows shows the system's own, driven in the real session under Wine");
+#endif
 
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -131,6 +140,26 @@ void QtDialogsTest::saveDialogAndBoxesAreChineseAndKeepNoSettings() {
   QCOMPARE(answerer.boxButtons[1], ok);
 
   // Nothing was written to the home or configuration folder.
+  QCOMPARE(FilesBelow(home->path()), QStringList());
+}
+
+void QtDialogsTest::settingsStayInMemory() {
+  // What the default QSettings is given stays readable for the run and reaches no file, nor on
+  // Windows the registry (HKCU\Software\<organisation>).
+  {
+    QSettings settings;
+    settings.setValue(QStringLiteral("probe"), 1);
+    settings.sync();
+    QCOMPARE(settings.value(QStringLiteral("probe")).toInt(), 1);
+    QVERIFY2(!QFileInfo::exists(settings.fileName()), qPrintable(settings.fileName()));
+  }
+#ifdef Q_OS_WIN
+  for (const wchar_t* key : {L"Software\\Unknown Organization", L"Software\\QtProject"}) {
+    HKEY handle = nullptr;
+    QVERIFY2(RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &handle) != ERROR_SUCCESS,
+             qPrintable(QString::fromWCharArray(key)));
+  }
+#endif
   QCOMPARE(FilesBelow(home->path()), QStringList());
 }
 
