@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prepares a Wine prefix once (parallel callers wait for the first) and keeps its wineserver
-# running, so that each program started in it does not wait seconds for Wine's start-up. Wine's
-# own fonts and a CJK font are copied into C:\windows\Fonts, where Wine looks for them.
+# running with Wine's helper processes, so that each program started in it does not wait
+# seconds for Wine's start-up. Wine's own fonts and a CJK font are copied into
+# C:\windows\Fonts, where Wine looks for them.
 #   wine-prefix.sh PREFIX [DPI]     DPI (default 96) only when the prefix is made
 set -euo pipefail
 prefix=$1
@@ -28,6 +29,9 @@ if [ ! -f "$prefix/.pinloom-ready" ]; then
   env -u DISPLAY wineserver -w </dev/null >>"$log" 2>&1
   touch "$prefix/.pinloom-ready"
 fi
-# Outside every caller's session and output, so CTest never waits on it; one that already runs
-# for this prefix makes this one exit at once.
-setsid -f wineserver -p </dev/null >>"$log" 2>&1 9>&- || true
+exec 9>&-
+# The server and Wine's helper processes (services, explorer) are started here, outside every
+# caller's session and output: started by a test program they would hold CTest's pipe open
+# until they end. Where they already run this costs a few hundredths of a second.
+setsid -f wineserver -p </dev/null >>"$log" 2>&1 || true
+setsid wine cmd /c exit </dev/null >>"$log" 2>&1 || true
