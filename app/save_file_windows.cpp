@@ -223,7 +223,18 @@ SaveResult SaveFileReplacing(const std::string& path, std::string_view bytes) {
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
     return SaveResult::kCannotCreate;
   }
-  return Replace(target, true, bytes);
+  const SaveResult result = Replace(target, true, bytes);
+  // ReplaceFileW keeps these; not every implementation of it does (Wine's drops them).
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if (result == SaveResult::kSaved && (attributes & kKept) != 0) {
+    const DWORD now = GetFileAttributesW(target.c_str());
+    if (now != INVALID_FILE_ATTRIBUTES && (now & attributes & kKept) != (attributes & kKept)) {
+      SetFileAttributesW(target.c_str(),
+                         (now & ~static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL)) | (attributes & kKept));
+    }
+  }
+  return result;
 }
 
 }  // namespace pinloom::app

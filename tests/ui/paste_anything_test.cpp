@@ -6,7 +6,12 @@
 //   PINLOOM_PASTE_SEED=n   another seed (the default one runs in CI)
 //   PINLOOM_PASTE_STEPS=n  another number of steps
 //   PINLOOM_PASTE_TRACE=1  print every step as it runs (to find the step of a crash)
+#include <QtGlobal>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,7 +24,6 @@
 #include <QtTest>
 #include <algorithm>
 #include <charconv>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -184,6 +188,13 @@ struct Snapshot {
 
 // How the recorder answers the save dialog, and what must follow.
 enum class Answer { Cancel, NewFile, ExistingFile, MissingFolder, Folder, ShortWrite };
+// A short write is forced through a file size limit, which is POSIX-specific: elsewhere the last
+// answer is never picked.
+#ifdef Q_OS_UNIX
+constexpr int kAnswers = 6;
+#else
+constexpr int kAnswers = 5;
+#endif
 
 class Recorder : public pinloom::app::Dialogs {
  public:
@@ -209,7 +220,9 @@ class PasteAnythingTest : public QObject {
 
  private slots:
   void initTestCase() {
+#ifdef Q_OS_UNIX
     std::signal(SIGXFSZ, SIG_IGN);  // a short write must fail the write, not end the process
+#endif
     if (const char* seed = std::getenv("PINLOOM_PASTE_SEED")) {
       seed_ = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
     }
@@ -217,7 +230,9 @@ class PasteAnythingTest : public QObject {
     trace_ = std::getenv("PINLOOM_PASTE_TRACE") != nullptr;
     std::printf("paste-anything seed %u, %d steps\n", seed_, steps_);
   }
-  void cleanup() { QCOMPARE(QApplication::topLevelWidgets().size(), 0); }
+  void cleanup() {
+    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+  }
 
   void windowOnlyEverShowsItsOwnOutcomes();
 
@@ -238,7 +253,9 @@ class PasteAnythingTest : public QObject {
   int Pick(std::size_t count) {
     return std::uniform_int_distribution<int>(0, static_cast<int>(count) - 1)(rng_);
   }
-  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(rng_); }
+  int Pick(int count) {
+    return std::uniform_int_distribution<int>(0, count - 1)(rng_);
+  }
 
   std::uint32_t seed_ = kDefaultSeed;
   int steps_ = kDefaultSteps;
@@ -350,7 +367,7 @@ void PasteAnythingTest::windowOnlyEverShowsItsOwnOutcomes() {
         break;
       }
       case Action::Save: {
-        answer_ = static_cast<Answer>(Pick(6));
+        answer_ = static_cast<Answer>(Pick(kAnswers));
         if (answer_ == Answer::ExistingFile || answer_ == Answer::ShortWrite) {
           // Another file of the folder, or one made now with bytes of its own.
           if (files_.empty() || Pick(3) == 0) {
@@ -378,6 +395,7 @@ void PasteAnythingTest::windowOnlyEverShowsItsOwnOutcomes() {
         what = QStringLiteral("save, answered %1 %2")
                    .arg(QLatin1String(kinds[static_cast<int>(answer_)]), Escaped(dialogs_.answer));
         Trace(step, what);
+#ifdef Q_OS_UNIX
         rlimit saved{};
         if (answer_ == Answer::ShortWrite) {
           // Below any program's size, so the write stops short.
@@ -386,8 +404,11 @@ void PasteAnythingTest::windowOnlyEverShowsItsOwnOutcomes() {
           small.rlim_cur = 256;
           QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         }
+#endif
         QTest::mouseClick(form.ButtonSave, Qt::LeftButton);
+#ifdef Q_OS_UNIX
         if (answer_ == Answer::ShortWrite) QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+#endif
         break;
       }
       default: {
@@ -705,7 +726,7 @@ QString PasteAnythingTest::CheckSave(const Snapshot& before, const Snapshot& aft
       break;
     case Answer::MissingFolder:
     case Answer::Folder:
-      expectedShown << "error: Cannot create file " + path + ".";
+      expectedShown << "error: Cannot create file " + QDir::toNativeSeparators(path) + ".";
       break;
     case Answer::ShortWrite:
       expectedShown << QStringLiteral("error: Stream write error.");

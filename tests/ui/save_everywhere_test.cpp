@@ -97,6 +97,7 @@ class SaveEverywhereTest : public QObject {
   void failureKeepsTheOldFile_data();
   void failureKeepsTheOldFile();
   void deviceNamesAreWrittenDirectly();
+  void replacementKeepsTheFileAttributes();
 };
 
 void SaveEverywhereTest::savesAndReplacesLeavingOnlyTheFile_data() {
@@ -181,6 +182,26 @@ void SaveEverywhereTest::deviceNamesAreWrittenDirectly() {
   QCOMPARE(FilesBelow(dir.path()), QStringList());
 #else
   QSKIP("Windows device names; POSIX devices (a character device, a FIFO) are rows of save_test");
+#endif
+}
+
+void SaveEverywhereTest::replacementKeepsTheFileAttributes() {
+#ifdef Q_OS_WIN
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("hidden.src"));
+  QVERIFY(Write(path, "old\r\n"));
+  const std::wstring wide = QDir::toNativeSeparators(path).toStdWString();
+  constexpr DWORD kAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  QVERIFY(SetFileAttributesW(wide.c_str(), kAttributes));
+  QCOMPARE(GetFileAttributesW(wide.c_str()) & kAttributes, kAttributes);
+  QCOMPARE(Save(path), QString());
+  QCOMPARE(ReadBytes(path), QByteArray::fromStdString(kProgram));
+  QCOMPARE(GetFileAttributesW(wide.c_str()) & kAttributes, kAttributes);
+  QCOMPARE(FilesBelow(dir.path()), QStringList{QStringLiteral("hidden.src")});
+#else
+  QSKIP(
+      "Windows file attributes; owners, modes, ACLs and extended attributes are rows of save_test");
 #endif
 }
 
