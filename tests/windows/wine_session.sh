@@ -60,12 +60,59 @@ save_as() {
   fail "nothing saved to $path, or the save dialog stays open"
 }
 
+# Saves once more over an existing file: the dialog must ask before replacing it. $1 is the path.
+save_over() {
+  local path=$1 dialog= question= w
+  keys Return
+  for _ in $(seq 150); do
+    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      [ "$w" != "$main" ] && dialog=$w && break
+    done
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || fail "no save dialog"
+  xdotool windowfocus "$dialog"
+  sleep 0.5
+  keys ctrl+a BackSpace
+  xdotool type --delay 30 "$(winpath "$path")"
+  keys Return
+  for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      [ "$w" != "$main" ] && [ "$w" != "$dialog" ] && question=$w && break
+    done
+    [ -n "$question" ] && break
+    sleep 0.1
+  done
+  [ -n "$question" ] || fail "no question before replacing $path"
+  xdotool windowfocus "$question"
+  sleep 0.3
+  keys y
+  for _ in $(seq 150); do
+    if ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx -e "$dialog" -e "$question"; then
+      xdotool windowfocus "$main"
+      sleep 0.5
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the save dialog stays open after the replace question"
+}
+
 session() {
   # The focus starts on P0.7; backwards it reaches C 语言 (as in the Linux keyboard session).
   keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
   keys Tab Tab Return
   save_as "$work/out/program.c"
   cmp "$work/out/program.c" "$golden/default.c" || fail "the saved C program is not the golden one"
+  # Over the same file once more: asked first, then replaced with the same bytes.
+  : >"$work/out/program.c"
+  save_over "$work/out/program.c"
+  for _ in $(seq 50); do
+    [ -s "$work/out/program.c" ] && break
+    sleep 0.1
+  done
+  cmp "$work/out/program.c" "$golden/default.c" || fail "the replaced C program is not the golden one"
   keys shift+Tab Return Tab Return Tab Return
   save_as "$work/out/program.src"
   iconv -f GBK -t UTF-8 "$golden/default.src" | tr a-z A-Z | iconv -f UTF-8 -t GBK >"$work/upper.src"
@@ -88,7 +135,8 @@ session() {
   [ -z "$found" ] || fail "registry entries written: $found"
   found=$(find "$WINEPREFIX/drive_c/users" -iname '*pinloom*' -o -iname 'QtProject*' | head -n 5)
   [ -z "$found" ] || fail "settings files written: $found"
-  echo "ok: C and upper-cased assembly programs saved through the native dialog, About, 退出"
+  echo "ok: C and upper-cased assembly programs saved through the native dialog (replacing after"
+  echo "    asking), About, 退出, no settings"
 }
 
 for dpi in "$@"; do
