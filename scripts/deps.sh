@@ -17,7 +17,7 @@ PINLOOM_PACKAGES=(
 )
 # The Windows build and its Wine runs (scripts/windows.sh, which the test command runs too).
 PINLOOM_WINDOWS_PACKAGES=(
-  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis icoutils zip
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis icoutils
 )
 
 pinloom_install_missing() {
