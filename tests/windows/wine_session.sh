@@ -2,7 +2,8 @@
 # The installer and the installed program under Wine, in an X server (run under xvfb-run), each
 # in a fresh Wine prefix of its own: install silently, start the installed program, check its
 # client size, take a screenshot; at 96 DPI also the whole job by keyboard through the native
-# save dialog (the C program and the upper-cased assembly program must be the golden ones),
+# save dialog (the C program and the upper-cased assembly program must be the golden ones; the
+# C program is saved once more over the file, which the dialog must ask about first),
 # About, 退出 with exit status 0, and no registry key or settings file of the program or of Qt;
 # then uninstall silently and check that nothing is left.
 #   wine_session.sh BUILD_DIR GOLDEN_DIR SCREENSHOT_DIR DPI...
@@ -15,8 +16,8 @@ probe=$build/tests/windows/window_probe.exe
 work=$(mktemp -d "${TMPDIR:-/tmp}/pinloom-wine.XXXXXX")
 pid=
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -31,89 +32,69 @@ fail() {
 keys() { xdotool key --delay 60 "$@"; }
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 
-# Waits for the native save dialog to take the keyboard, types the path into it and waits for
-# the file.
-save_as() {
-  local path=$1 dialog= w
+# Prints the first visible window other than the given ones, waiting for it up to 15 s.
+new_window() {
+  local w
   for _ in $(seq 150); do
     for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-      [ "$w" != "$main" ] && dialog=$w && break
+      if ! printf '%s\n' "$@" | grep -qx "$w"; then
+        echo "$w"
+        return 0
+      fi
     done
-    [ -n "$dialog" ] && break
     sleep 0.1
   done
-  [ -n "$dialog" ] || fail "no save dialog"
+  return 1
+}
+
+# Waits until none of the given windows is visible (up to 15 s).
+windows_gone() {
+  for _ in $(seq 150); do
+    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx -F "$(printf '%s\n' "$@")" ||
+      return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Presses the focused button (另存为...), types PATH into the native save dialog and returns;
+# with "replace", the dialog must first ask before replacing the file, and is told yes.
+save_as() {
+  local path=$1 replace=${2:-} dialog question=''
+  keys Return
+  dialog=$(new_window "$main") || fail "no save dialog"
   # There is no window manager here to hand the keyboard to the new window.
   xdotool windowfocus "$dialog"
   sleep 0.5
   keys ctrl+a BackSpace
   xdotool type --delay 30 "$(winpath "$path")"
   keys Return
-  for _ in $(seq 150); do
-    if [ -s "$path" ] && ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$dialog"; then
-      xdotool windowfocus "$main"
-      sleep 0.3
-      return 0
-    fi
+  if [ -n "$replace" ]; then
+    question=$(new_window "$main" "$dialog") || fail "no question before replacing $path"
+    xdotool windowfocus "$question"
+    sleep 0.3
+    keys y
+  fi
+  windows_gone "$dialog" ${question:+"$question"} || fail "the save dialog stays open"
+  for _ in $(seq 50); do
+    [ -s "$path" ] && break
     sleep 0.1
   done
-  fail "nothing saved to $path, or the save dialog stays open"
-}
-
-# Saves once more over an existing file: the dialog must ask before replacing it. $1 is the path.
-save_over() {
-  local path=$1 dialog= question= w
-  keys Return
-  for _ in $(seq 150); do
-    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-      [ "$w" != "$main" ] && dialog=$w && break
-    done
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  [ -n "$dialog" ] || fail "no save dialog"
-  xdotool windowfocus "$dialog"
+  xdotool windowfocus "$main"
   sleep 0.5
-  keys ctrl+a BackSpace
-  xdotool type --delay 30 "$(winpath "$path")"
-  keys Return
-  for _ in $(seq 100); do
-    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-      [ "$w" != "$main" ] && [ "$w" != "$dialog" ] && question=$w && break
-    done
-    [ -n "$question" ] && break
-    sleep 0.1
-  done
-  [ -n "$question" ] || fail "no question before replacing $path"
-  xdotool windowfocus "$question"
-  sleep 0.3
-  keys y
-  for _ in $(seq 150); do
-    if ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx -e "$dialog" -e "$question"; then
-      xdotool windowfocus "$main"
-      sleep 0.5
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the save dialog stays open after the replace question"
 }
 
 session() {
   # The focus starts on P0.7; backwards it reaches C 语言 (as in the Linux keyboard session).
   keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
-  keys Tab Tab Return
+  keys Tab Tab
   save_as "$work/out/program.c"
   cmp "$work/out/program.c" "$golden/default.c" || fail "the saved C program is not the golden one"
   # Over the same file once more: asked first, then replaced with the same bytes.
   : >"$work/out/program.c"
-  save_over "$work/out/program.c"
-  for _ in $(seq 50); do
-    [ -s "$work/out/program.c" ] && break
-    sleep 0.1
-  done
+  save_as "$work/out/program.c" replace
   cmp "$work/out/program.c" "$golden/default.c" || fail "the replaced C program is not the golden one"
-  keys shift+Tab Return Tab Return Tab Return
+  keys shift+Tab Return Tab Return Tab
   save_as "$work/out/program.src"
   iconv -f GBK -t UTF-8 "$golden/default.src" | tr a-z A-Z | iconv -f UTF-8 -t GBK >"$work/upper.src"
   cmp "$work/out/program.src" "$work/upper.src" ||
