@@ -2,7 +2,8 @@
 # The Windows x86-64 build: installs what is missing, cross-builds libjpeg-turbo and qtbase from
 # Debian's source packages once into a cache outside the checkout (keyed by the Qt and compiler
 # versions), builds Pinloom and its tests with MinGW-w64, runs them under Wine, and makes the
-# installer and the portable zip (build-win/pinloom-<version>-win64.exe and .zip).
+# installer and the portable zip (build-win/pinloom-<version>-win64.exe and .zip), then installs
+# and drives the installed program under Wine in Xvfb (tests/windows/wine_session.sh).
 #   bash scripts/windows.sh            # everything
 #   bash scripts/windows.sh deps       # only the cached libjpeg and Qt
 # PINLOOM_JOBS sets the build jobs (default: nproc).
@@ -113,8 +114,11 @@ pinloom_build_qt() {
 
 if [ ! -f "$qt_prefix/.done" ] || [ ! -f "$jpeg_prefix/.done" ]; then
   mkdir -p "$cache"
-  [ -n "$(find "$cache/apt/src" -maxdepth 1 -type d -name 'qt6-base-*' 2>/dev/null)" ] ||
+  if [ ! -f "$cache/apt/.fetched" ]; then
+    rm -rf "$cache/apt/src"
     pinloom_apt_source libjpeg-turbo qt6-base
+    touch "$cache/apt/.fetched"
+  fi
   pinloom_build_jpeg
   pinloom_build_qt
 fi
