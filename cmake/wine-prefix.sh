@@ -20,6 +20,11 @@ if [ ! -f "$prefix/.pinloom-ready" ]; then
   mkdir -p "$fonts"
   cp /usr/share/wine/fonts/* "$fonts/"
   cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$fonts/"
+  # As on a Chinese Windows, the system's dialog font falls back to a CJK face for Chinese text.
+  for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2'; do
+    env -u DISPLAY wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+      /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f </dev/null >>"$log" 2>&1
+  done
   if [ "$dpi" != 96 ]; then
     for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
       env -u DISPLAY wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f \
