@@ -88,8 +88,9 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
                     QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei")});
-  // "MS Sans Serif" is a bitmap face that Windows' font engines may refuse: its TrueType twin has
-  // the same widths, and SimSun holds the Chinese captions there.
+  // "MS Sans Serif" is a bitmap face on Windows, which scales only by whole multiples (at 144 DPI
+  // its captions come out twice as large and are clipped): only outline faces are taken, its
+  // TrueType twin of the same widths next, and SimSun holds the Chinese captions there.
   QStringList families = font.families();
   families.insert(1, QStringLiteral("Microsoft Sans Serif"));
   families.append(QStringLiteral("SimSun"));
@@ -98,6 +99,7 @@ TForm9454::TForm9454(Dialogs& dialogs, QWidget* parent)
   // drawn is the same. Looked up once per process; the font database does not change.
   static const QStringList installed = KnownFamilies(families, QFontDatabase::families());
   font.setFamilies(installed);
+  font.setStyleStrategy(QFont::ForceOutline);
   font.setPixelSize(11);
   setFont(font);
   QPalette pal = palette();

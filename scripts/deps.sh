@@ -18,6 +18,10 @@ PINLOOM_PACKAGES=(
   orca speech-dispatcher speech-dispatcher-audio-plugins libao4 espeak-ng at-spi2-core
   python3-pyatspi dbus-daemon locales
 )
+# The Windows build and its Wine runs (scripts/windows.sh, which the test command runs too).
+PINLOOM_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis icoutils
+)
 
 pinloom_install_missing() {
   local missing=()

@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test; then the same suite once more
 # with clang under AddressSanitizer and UndefinedBehaviorSanitizer, clang-tidy and clang-format,
 # each fuzz target briefly; then the core with the software extended type (here and on aarch64
-# under qemu), and last the .deb with its checks (scripts/package.sh).
+# under qemu), the Windows build under Wine (scripts/windows.sh), and last the .deb with its checks
+# (scripts/package.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
@@ -34,6 +35,10 @@ bash "$root/scripts/fuzz.sh" 20
 
 # The core where long double is not the extended format: -mlong-double-64 here, and aarch64.
 bash "$root/scripts/cross.sh" 20
+
+# Windows: the cross-built program and its tests under Wine, the installer and the zip, and the
+# installed program in Xvfb (the first run builds Qt for Windows into a cache).
+bash "$root/scripts/windows.sh"
 
 # The .deb, built twice and checked by the distribution's validators; the installed program
 # opens its window.

@@ -122,6 +122,11 @@ void DialogsTest::titleComesFromTheFirstArgument() {
 }
 
 void DialogsTest::titleOfAProgramStartedThroughALink() {
+#ifdef Q_OS_WIN
+  QSKIP(
+      "POSIX-specific: a symbolic link; QFile::link makes a shortcut on Windows, which no "
+      "process can be started through");
+#endif
   // This very program, started again through a link with a name of its own.
   QTemporaryDir dir;
   QVERIFY(dir.isValid());

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# The Windows x86-64 build: installs what is missing, cross-builds libjpeg-turbo and qtbase from
+# Debian's source packages once into a cache outside the checkout (keyed by the Qt and compiler
+# versions), builds Pinloom and its tests with MinGW-w64, runs them under Wine, and makes the
+# installer and the portable zip (build-win/pinloom-<version>-win64.exe and .zip), then installs
+# and drives the installed program under Wine in Xvfb (tests/windows/wine_session.sh).
+#   bash scripts/windows.sh            # everything
+#   bash scripts/windows.sh deps       # only the cached libjpeg and Qt
+# PINLOOM_JOBS sets the build jobs (default: nproc).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/deps.sh"
+PINLOOM_PACKAGES+=("${PINLOOM_WINDOWS_PACKAGES[@]}")
+pinloom_install_missing
+jobs=${PINLOOM_JOBS:-$(nproc)}
+toolchain=$root/cmake/x86_64-w64-mingw32.cmake
+
+qt_version=$(dpkg-query -W -f '${Version}' qt6-base-dev)
+gcc_version=$(dpkg-query -W -f '${Version}' g++-mingw-w64-x86-64-posix)
+key=qt-${qt_version//[:+~]/_}-mingw-${gcc_version//[:+~]/_}
+if [ "$(id -u)" -eq 0 ]; then
+  cache=${PINLOOM_WINDOWS_CACHE:-/var/cache/pinloom-windows}/$key
+else
+  cache=${PINLOOM_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pinloom-windows}/$key
+fi
+jpeg_prefix=$cache/libjpeg
+qt_prefix=$cache/qt
+
+# apt-get source with a deb-src list of its own, made from the machine's own deb entries (same
+# archives, suites and components), and with its own package lists: the system's apt sources
+# and lists stay as they are.
+pinloom_apt_source() {
+  local work=$cache/apt
+  mkdir -p "$work/lists/partial" "$work/parts" "$work/src"
+  local list=$work/sources.list
+  : >"$list"
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk -v out="$list" '
+      function flush() {
+        if (deb && uris != "" && suites != "") {
+          n = split(uris, u, " "); m = split(suites, s, " ")
+          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
+            print "deb-src" (signed != "" ? " [signed-by=" signed "]" : "") " " u[i] " " s[j] " " comps >> out
+        }
+        deb = 0; uris = ""; suites = ""; comps = ""; signed = ""
+      }
+      /^[[:space:]]*$/ { flush(); next }
+      /^#/ { next }
+      /^Types:/ { deb = ($0 ~ /[[:space:]]deb([[:space:]]|$)/) }
+      /^URIs:/ { sub(/^URIs:[[:space:]]*/, ""); uris = $0 }
+      /^Suites:/ { sub(/^Suites:[[:space:]]*/, ""); suites = $0 }
+      /^Components:/ { sub(/^Components:[[:space:]]*/, ""); comps = $0 }
+      /^Signed-By:/ { sub(/^Signed-By:[[:space:]]*/, ""); signed = $0 }
+      END { flush() }' "$f"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^[[:space:]]*deb\([[:space:]]\)/deb-src\1/p' /etc/apt/sources.list >>"$list"
+  fi
+  local opts=(-o Dir::Etc::SourceList="$list" -o Dir::Etc::SourceParts="$work/parts"
+    -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
+    -o APT::Sandbox::User=root)
+  apt-get "${opts[@]}" update
+  (cd "$work/src" && apt-get "${opts[@]}" source --only-source "$@")
+}
+
+pinloom_build_jpeg() {
+  [ -f "$jpeg_prefix/.done" ] && return 0
+  local src
+  src=$(find "$cache/apt/src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)
+  rm -rf "$cache/build-jpeg" "$jpeg_prefix"
+  cmake -S "$src" -B "$cache/build-jpeg" -G Ninja --toolchain "$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$jpeg_prefix" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
+    -DCMAKE_POSITION_INDEPENDENT_CODE=ON
+  cmake --build "$cache/build-jpeg" -j "$jobs"
+  cmake --install "$cache/build-jpeg"
+  mkdir -p "$jpeg_prefix/licences"
+  cp "$src/LICENSE.md" "$jpeg_prefix/licences/libjpeg-turbo-LICENSE.md"
+  cp "$src/README.ijg" "$jpeg_prefix/licences/libjpeg-turbo-README.ijg"
+  touch "$jpeg_prefix/.done"
+}
+
+pinloom_build_qt() {
+  [ -f "$qt_prefix/.done" ] && return 0
+  local src
+  src=$(find "$cache/apt/src" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+  rm -rf "$cache/build-qt" "$qt_prefix"
+  mkdir -p "$cache/build-qt"
+  # Debian's tarball drops wintab (so no tablet events); direct2d stays, but without the 1.1
+  # variant; the bundled freetype is what builds the offscreen plugin.
+  (cd "$cache/build-qt" && "$src/configure" -prefix "$qt_prefix" -release -shared \
+    -xplatform win32-g++ -qt-host-path /usr -nomake examples -nomake tests \
+    -no-dbus -no-opengl -no-icu -no-feature-network -no-feature-sql -no-feature-concurrent \
+    -no-feature-xml -no-feature-printsupport -no-feature-tabletevent -no-feature-direct2d1_1 \
+    -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion \
+    -system-libjpeg -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_FIND_ROOT_PATH="$jpeg_prefix" -DJPEG_INCLUDE_DIR="$jpeg_prefix/include" \
+    -DJPEG_LIBRARY="$jpeg_prefix/lib/libjpeg.a")
+  cmake --build "$cache/build-qt" -j "$jobs"
+  cmake --install "$cache/build-qt"
+  # Qt's licences, and Debian's account of every part of qtbase (the bundled libraries too).
+  mkdir -p "$qt_prefix/licences"
+  local l
+  for l in LGPL-3.0-only GPL-2.0-only GPL-3.0-only; do
+    cp "$src/LICENSES/$l.txt" "$qt_prefix/licences/Qt-$l.txt"
+  done
+  cp "$src/debian/copyright" "$qt_prefix/licences/qt6-base-copyright.txt"
+  rm -rf "$cache/build-qt"
+  touch "$qt_prefix/.done"
+}
+
+if [ ! -f "$qt_prefix/.done" ] || [ ! -f "$jpeg_prefix/.done" ]; then
+  mkdir -p "$cache"
+  if [ ! -f "$cache/apt/.fetched" ]; then
+    rm -rf "$cache/apt/src"
+    pinloom_apt_source libjpeg-turbo qt6-base
+    touch "$cache/apt/.fetched"
+  fi
+  pinloom_build_jpeg
+  pinloom_build_qt
+fi
+# Qt's Chinese texts from Debian's qt6-translations-l10n, where the Windows Qt looks for them.
+mkdir -p "$qt_prefix/translations"
+cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$qt_prefix/translations/"
+# Boost is header-only: the build machine's headers, through a folder that holds nothing else.
+boost=$cache/boost
+[ -e "$boost/boost" ] || { mkdir -p "$boost" && ln -sfn /usr/include/boost "$boost/boost"; }
+licences=$cache/licences
+if [ ! -d "$licences" ]; then
+  mkdir -p "$licences.new"
+  cp "$qt_prefix"/licences/* "$jpeg_prefix"/licences/* "$licences.new/"
+  mv "$licences.new" "$licences"
+fi
+if [ "${1:-}" = deps ]; then
+  echo "Qt for Windows: $qt_prefix"
+  exit 0
+fi
+
+build=$root/build-win
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release --toolchain "$toolchain" \
+  -DCMAKE_FIND_ROOT_PATH="$qt_prefix;$jpeg_prefix;$boost" \
+  -DCMAKE_PREFIX_PATH="$qt_prefix;$jpeg_prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DPINLOOM_BOOST_HEADERS="$boost" -DPINLOOM_GTEST_SOURCE_DIR=/usr/src/googletest \
+  -DPINLOOM_WINDOWS_LICENCES="$licences" -DPINLOOM_WERROR=ON
+export WINEPREFIX=$build/wineprefix
+stop_wine() { WINEPREFIX=$build/wineprefix wineserver -k 2>/dev/null || true; }
+trap stop_wine EXIT
+# The prefix first, with its server persistent and its output in a file: the build already runs
+# the test programs (to list the GoogleTest cases), and a server started inside a test would
+# hold CTest's output open.
+bash "$root/cmake/wine-prefix.sh" "$WINEPREFIX"
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+(cd "$build" && cpack -C Release)
+stop_wine
+wineserver -w 2>/dev/null || true
+
+# The installer and the installed program in an X server, at 96 and at 144 DPI.
+xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" \
+  bash "$root/tests/windows/wine_session.sh" "$build" "$root/tests/golden" "$build/screenshots" 96 144
+ls -l "$build"/pinloom-*-win64.exe "$build"/pinloom-*-win64.zip

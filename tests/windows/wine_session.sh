@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The installer and the installed program under Wine, in an X server (run under xvfb-run), each
+# in a fresh Wine prefix of its own: install silently, start the installed program, check its
+# client size, take a screenshot; at 96 DPI also the whole job by keyboard through the native
+# save dialog (the C program and the upper-cased assembly program must be the golden ones; the
+# C program is saved once more over the file, which the dialog must ask about first),
+# About, 退出 with exit status 0, and no registry key or settings file of the program or of Qt;
+# then uninstall silently and check that nothing is left.
+#   wine_session.sh BUILD_DIR GOLDEN_DIR SCREENSHOT_DIR DPI...
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$1 golden=$2 shots=$3
+shift 3
+installer=$(ls "$build"/pinloom-*-win64.exe)
+probe=$build/tests/windows/window_probe.exe
+work=$(mktemp -d "${TMPDIR:-/tmp}/pinloom-wine.XXXXXX")
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$shots" "$work/out"
+export LC_ALL=C.UTF-8 WINEDEBUG=-all
+export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+keys() { xdotool key --delay 60 "$@"; }
+winpath() { local p=${1//\//\\}; echo "Z:$p"; }
+
+# Prints the first visible window other than the given ones, waiting for it up to 15 s.
+new_window() {
+  local w
+  for _ in $(seq 150); do
+    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      if ! printf '%s\n' "$@" | grep -qx "$w"; then
+        echo "$w"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until none of the given windows is visible (up to 15 s).
+windows_gone() {
+  for _ in $(seq 150); do
+    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx -F "$(printf '%s\n' "$@")" ||
+      return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Presses the focused button (另存为...), types PATH into the native save dialog and returns;
+# with "replace", the dialog must first ask before replacing the file, and is told yes.
+save_as() {
+  local path=$1 replace=${2:-} dialog question=''
+  keys Return
+  dialog=$(new_window "$main") || fail "no save dialog"
+  # There is no window manager here to hand the keyboard to the new window.
+  xdotool windowfocus "$dialog"
+  sleep 0.5
+  keys ctrl+a BackSpace
+  xdotool type --delay 30 "$(winpath "$path")"
+  keys Return
+  if [ -n "$replace" ]; then
+    question=$(new_window "$main" "$dialog") || fail "no question before replacing $path"
+    xdotool windowfocus "$question"
+    sleep 0.3
+    keys y
+  fi
+  windows_gone "$dialog" ${question:+"$question"} || fail "the save dialog stays open"
+  for _ in $(seq 50); do
+    [ -s "$path" ] && break
+    sleep 0.1
+  done
+  xdotool windowfocus "$main"
+  sleep 0.5
+}
+
+session() {
+  # The focus starts on P0.7; backwards it reaches C 语言 (as in the Linux keyboard session).
+  keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
+  keys Tab Tab
+  save_as "$work/out/program.c"
+  cmp "$work/out/program.c" "$golden/default.c" || fail "the saved C program is not the golden one"
+  # Over the same file once more: asked first, then replaced with the same bytes.
+  : >"$work/out/program.c"
+  save_as "$work/out/program.c" replace
+  cmp "$work/out/program.c" "$golden/default.c" || fail "the replaced C program is not the golden one"
+  keys shift+Tab Return Tab Return Tab
+  save_as "$work/out/program.src"
+  iconv -f GBK -t UTF-8 "$golden/default.src" | tr a-z A-Z | iconv -f UTF-8 -t GBK >"$work/upper.src"
+  cmp "$work/out/program.src" "$work/upper.src" ||
+    fail "the saved assembly program is not the golden one upper-cased"
+  # 关于, then 退出.
+  keys Tab Return Tab Return
+  for _ in $(seq 150); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program is still running after 退出"
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "exit status $status after 退出"
+  # Nothing of Pinloom or of Qt (its file dialog keeps state in HKCU\Software\QtProject).
+  local found
+  found=$(wine reg query 'HKCU\Software' /s 2>/dev/null | grep -i -E 'pinloom|qtproject' || true)
+  [ -z "$found" ] || fail "registry entries written: $found"
+  found=$(find "$WINEPREFIX/drive_c/users" -iname '*pinloom*' -o -iname 'QtProject*' | head -n 5)
+  [ -z "$found" ] || fail "settings files written: $found"
+  echo "ok: C and upper-cased assembly programs saved through the native dialog (replacing after"
+  echo "    asking), About, 退出, no settings"
+}
+
+for dpi in "$@"; do
+  export WINEPREFIX=$work/prefix-$dpi
+  bash "$root/cmake/wine-prefix.sh" "$WINEPREFIX" "$dpi"
+  # The persistent server of the prefix is not wanted here: wineserver -w waits for the end.
+  wineserver -k || true
+  wineserver -w
+  program_files=$WINEPREFIX/drive_c/Program\ Files
+  installed=$program_files/Pinloom
+  wine "$installer" /S
+  wineserver -w
+  [ -f "$installed/pinloom.exe" ] || fail "nothing installed in $installed"
+  [ -f "$installed/platforms/qwindows.dll" ] || fail "no windows platform plugin installed"
+  start_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Pinloom
+  [ -f "$start_menu/Pinloom.lnk" ] || fail "no Start-menu entry"
+  uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pinloom'
+  wine reg query "$uninstall_key" /v DisplayVersion 2>/dev/null | grep -q "1.0.0" ||
+    fail "no Apps & features entry with the version"
+
+  (cd "$work" && exec wine "$installed/pinloom.exe") &
+  pid=$!
+  size=$(wine "$probe" Pinloom | tr -d '\r') || fail "the installed program shows no window"
+  read -r width height window_dpi <<<"$size"
+  expected_width=$(((792 * dpi + 48) / 96))
+  expected_height=$(((553 * dpi + 48) / 96))
+  echo "client area at $dpi DPI: ${width}x${height} (window DPI $window_dpi)"
+  [ "$((width - expected_width))" -ge -1 ] && [ "$((width - expected_width))" -le 1 ] &&
+    [ "$((height - expected_height))" -ge -1 ] && [ "$((height - expected_height))" -le 1 ] ||
+    fail "client area ${width}x${height}, expected ${expected_width}x${expected_height}"
+  main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pinloom$' | head -n 1)
+  [ -n "$main" ] || fail "no X window named Pinloom"
+  sleep 1
+  import -window "$main" "$shots/wine-${dpi}dpi.png"
+  xdotool windowfocus "$main"
+  sleep 0.3
+  if [ "$dpi" = 96 ]; then
+    session
+  else
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=
+  fi
+
+  wine "$installed/Uninstall.exe" /S
+  wineserver -w
+  [ ! -e "$installed" ] || fail "left after uninstalling: $(find "$installed" | head -n 5)"
+  [ ! -e "$start_menu" ] || fail "Start-menu entry left after uninstalling"
+  ! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "uninstall entry left"
+  found=$(wine reg query 'HKLM\Software' /s 2>/dev/null | grep -i pinloom || true)
+  [ -z "$found" ] || fail "registry entries left after uninstalling: $found"
+  echo "ok: installed, started and uninstalled at $dpi DPI"
+done
