@@ -283,6 +283,9 @@ void OutputTest::savesThroughTheRealDialog() {
 }
 
 void OutputTest::cancelledSaveWritesNothing() {
+#ifdef Q_OS_WIN
+  QSKIP("Qt's file dialog; Windows shows the system's own instead");
+#endif
   pinloom::app::QtDialogs real;
   TForm9454 form(real);
   form.show();
