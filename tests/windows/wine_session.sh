@@ -85,8 +85,9 @@ save_as() {
 }
 
 session() {
-  # The focus starts on P0.7; backwards it reaches C 语言 (as in the Linux keyboard session).
-  keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
+  # The focus starts on P0.7; backwards past the check box, the package picture, the message
+  # window, 退出, 关于 and 汇编语言 it reaches C 语言 (as in the Linux keyboard session).
+  keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
   keys Tab Tab
   save_as "$work/out/program.c"
   cmp "$work/out/program.c" "$golden/default.c" || fail "the saved C program is not the golden one"
