@@ -67,6 +67,16 @@ struct stat Stat(const QString& path) {
   return info;
 }
 
+// The check that the saved file has this owner, group and mode.
+std::function<void(const QString&)> Keeps(uid_t owner, gid_t group, mode_t mode) {
+  return [=](const QString& path) {
+    const struct stat info = Stat(path);
+    QCOMPARE(info.st_uid, owner);
+    QCOMPARE(info.st_gid, group);
+    QCOMPARE(info.st_mode & 07777, mode);
+  };
+}
+
 bool IsRoot() {
   return geteuid() == 0;
 }
@@ -364,12 +374,7 @@ const Row kRows[] = {
        if (!IsRoot()) fixture.skip = "needs root";
        chown(Local(fixture.path).constData(), 65534, 4242);
        chmod(Local(fixture.path).constData(), 0664);
-       fixture.check = [](const QString& path) {
-         const struct stat info = Stat(path);
-         QCOMPARE(info.st_uid, uid_t(65534));
-         QCOMPARE(info.st_gid, gid_t(4242));
-         QCOMPARE(info.st_mode & 07777, mode_t(0664));
-       };
+       fixture.check = Keeps(65534, 4242, 0664);
        return fixture;
      }},
     {"a group the saver is in is kept, though the owner is not", "",
@@ -381,12 +386,7 @@ const Row kRows[] = {
        chmod(Local(fixture.path).constData(), 0664);
        fixture.asNobody = true;
        fixture.nobodyGroup = 4242;
-       fixture.check = [](const QString& path) {
-         const struct stat info = Stat(path);
-         QCOMPARE(info.st_uid, uid_t(65534));
-         QCOMPARE(info.st_gid, gid_t(4242));
-         QCOMPARE(info.st_mode & 07777, mode_t(0664));
-       };
+       fixture.check = Keeps(65534, 4242, 0664);
        return fixture;
      }},
     {"another user's read-only file, saved by root", "",
@@ -395,12 +395,7 @@ const Row kRows[] = {
        if (!IsRoot()) fixture.skip = "needs root";
        chown(Local(fixture.path).constData(), 65534, 65534);
        chmod(Local(fixture.path).constData(), 0444);
-       fixture.check = [](const QString& path) {
-         const struct stat info = Stat(path);
-         QCOMPARE(info.st_uid, uid_t(65534));
-         QCOMPARE(info.st_gid, gid_t(65534));
-         QCOMPARE(info.st_mode & 07777, mode_t(0444));
-       };
+       fixture.check = Keeps(65534, 65534, 0444);
        return fixture;
      }},
     {"another user's writable file in a sticky folder", "create",
