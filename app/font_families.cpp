@@ -2,6 +2,7 @@
 
 namespace pinloom::app {
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): two lists of names; the test pins which is which
 QStringList KnownFamilies(const QStringList& wanted, const QStringList& known) {
   QStringList names;
   names.reserve(known.size());
