@@ -2,7 +2,7 @@
 
 namespace pinloom::app {
 
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): two lists of names; the test pins which is which
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): two name lists, pinned by the test
 QStringList KnownFamilies(const QStringList& wanted, const QStringList& known) {
   QStringList names;
   names.reserve(known.size());
