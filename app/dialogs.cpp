@@ -163,14 +163,14 @@ QString WrappableText(const QString& text) {
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, parent);
-  new DialogKeeper(&box);
+  KeepInPlace(&box);
   box.exec();
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& message) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), WrappableText(ErrorBoxText(message)),
                   QMessageBox::Ok, parent);
-  new DialogKeeper(&box);
+  KeepInPlace(&box);
   box.exec();
 }
 

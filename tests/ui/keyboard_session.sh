@@ -15,10 +15,9 @@ cleanup() {
 trap cleanup EXIT
 
 # Nothing the program or its dialogs write may land outside the test's folder.
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/out"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/test_lib.sh"
+pinloom_private_folders "$work"
+mkdir -p "$work/out"
 export LC_ALL=C.UTF-8
 
 fail() {

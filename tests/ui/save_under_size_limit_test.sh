@@ -15,12 +15,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/test_lib.sh"
 # The program's visible windows whose title (_NET_WM_NAME, UTF-8 in any locale) is $1; all of
 # them when $1 is empty.
 windows_titled() {

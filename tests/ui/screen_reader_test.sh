@@ -12,6 +12,7 @@ if [ "${1:-}" = --inside ]; then
 fi
 program=$1
 transcript=${2:-}
+source "$(dirname "$0")/test_lib.sh"
 
 fail() {
   echo "FAILED: $*" >&2
@@ -25,11 +26,8 @@ if [ -z "${inside:-}" ]; then
   work=$(mktemp -d "${TMPDIR:-/tmp}/pinloom-reader.XXXXXX")
   trap 'rm -rf "$work"' EXIT
   # Nothing the screen reader, the speech server or the program keep may land outside.
-  export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-  export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/runtime
-  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$work/locale" "$work/speech" \
-    "$work/speechd/modules" "$work/orca"
-  chmod 700 "$XDG_RUNTIME_DIR"
+  pinloom_private_folders "$work"
+  mkdir -p "$XDG_CONFIG_HOME" "$work/locale" "$work/speech" "$work/speechd/modules" "$work/orca"
   # The screen reader speaks the system's language: Mandarin, from a locale of our own.
   localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" 2>/dev/null ||
     [ -e "$work/locale/zh_CN.UTF-8/LC_CTYPE" ] || fail "localedef could not build zh_CN.UTF-8"
