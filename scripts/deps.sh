@@ -16,7 +16,7 @@ PINLOOM_PACKAGES=(
   g++-aarch64-linux-gnu qemu-user-static googletest
   clang-tidy clang-format
   orca speech-dispatcher speech-dispatcher-audio-plugins libao4 espeak-ng at-spi2-core
-  python3-pyatspi dbus-daemon locales
+  python3-pyatspi
 )
 # The Windows build and its Wine runs (scripts/windows.sh, which the test command runs too).
 PINLOOM_WINDOWS_PACKAGES=(
