@@ -1,22 +1,22 @@
 #include <QApplication>
 #include <exception>
 
-#include "app/dialogs.h"
-#include "app/form9454.h"
+#include "dialogs/dialogs.h"
+#include "window/form9454.h"
 #include "app/startup.h"
-#include "app/version.h"
+#include "base/version.h"
 
 int main(int argc, char* argv[]) {
   pinloom::app::IgnoreWriteSignals();
   pinloom::app::KeepSettingsInMemory();
   const std::unique_ptr<QApplication> application = pinloom::app::CreateApplication(argc, argv);
-  QApplication::setApplicationVersion(QString::fromLatin1(pinloom::app::kVersion));
+  QApplication::setApplicationVersion(QString::fromLatin1(pinloom::kVersion));
   // The Wayland app id and the link from the window to its desktop entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Pinloom"));
   pinloom::app::InstallQtTranslation(*application);
-  pinloom::app::QtDialogs dialogs;
+  pinloom::dialogs::ModalDialogs dialogs;
   try {
-    pinloom::app::TForm9454 form(dialogs);
+    pinloom::window::TForm9454 form(dialogs);
     form.show();
     application->exec();
   } catch (const std::exception& error) {

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include <unistd.h>
+#include "app/startup_platform.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTranslator>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,22 +40,12 @@ std::string QtReason(const QString& fatalText) {
   return parts.join(QStringLiteral("; ")).toStdString();
 }
 
-std::string DisplayProblem(const QString& fatalText) {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (!platform.isEmpty() && !platform.contains("xcb")) {
-    return "cannot start the window system (platform '" + platform.toStdString() +
-           "'): " + QtReason(fatalText);
-  }
-  const QByteArray display = qgetenv("DISPLAY");
-  if (display.isEmpty()) return "cannot open a display: DISPLAY is not set";
-  return "cannot open display '" + display.toStdString() + "'";
-}
-
 // Says why in one line, without Qt's abort and core.
 [[noreturn]] void FailToStart(const QString& fatalText) {
-  std::fprintf(stderr, "%s: %s\n", programName.c_str(), DisplayProblem(fatalText).c_str());
+  const std::string problem = detail::NoWindowSystem(qgetenv("QT_QPA_PLATFORM"), QtReason(fatalText));
+  std::fprintf(stderr, "%s: %s\n", programName.c_str(), problem.c_str());
   std::fflush(stderr);
-  _exit(1);
+  std::_Exit(1);
 }
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -81,8 +73,7 @@ bool InstallQtTranslation(QCoreApplication& application) {
 
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   if (argc > 0 && argv[0] && *argv[0]) {
-    const std::string path = argv[0];
-    programName = path.substr(path.rfind('/') + 1);
+    programName = std::filesystem::path(argv[0]).filename().string();
   }
   std::vector<HeldMessage> held;
   heldMessages = &held;

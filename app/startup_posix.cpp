@@ -1,7 +1,9 @@
 #include <QSettings>
 #include <csignal>
+#include <string>
 
 #include "app/startup.h"
+#include "app/startup_platform.h"
 
 namespace pinloom::app {
 
@@ -19,5 +21,17 @@ void KeepSettingsInMemory() {
     }
   }
 }
+
+namespace detail {
+
+std::string NoWindowSystem(const QByteArray& platform, const std::string& qtReason) {
+  if (!platform.isEmpty() && !platform.contains("xcb"))
+    return "cannot start the window system (platform '" + platform.toStdString() + "'): " + qtReason;
+  const QByteArray display = qgetenv("DISPLAY");
+  if (display.isEmpty()) return "cannot open a display: DISPLAY is not set";
+  return "cannot open display '" + display.toStdString() + "'";
+}
+
+}  // namespace detail
 
 }  // namespace pinloom::app

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "app/startup_platform.h"
 
 namespace pinloom::app {
 
@@ -33,5 +34,14 @@ void KeepSettingsInMemory() {
     QSettings::setPath(QSettings::IniFormat, scope, below);
   }
 }
+
+namespace detail {
+
+std::string NoWindowSystem(const QByteArray& platform, const std::string& qtReason) {
+  if (platform.isEmpty()) return "cannot start the window system: " + qtReason;
+  return "cannot start the window system (platform '" + platform.toStdString() + "'): " + qtReason;
+}
+
+}  // namespace detail
 
 }  // namespace pinloom::app

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/dialogs.h"
-#include "app/form9454.h"
+#include "dialogs/dialogs.h"
+#include "window/form9454.h"
 #include "bench/plain_window.h"
 
 namespace {
 
-class NoDialogs : public pinloom::app::Dialogs {
+class NoDialogs : public pinloom::dialogs::Dialogs {
  public:
   void ShowMessage(QWidget*, const QString&) override {}
   void ShowError(QWidget*, const QString&) override {}
@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   NoDialogs dialogs;
-  const pinloom::app::TForm9454 form(dialogs);
+  const pinloom::window::TForm9454 form(dialogs);
   if (!pinloom::bench::SaveDescription(QString::fromLocal8Bit(argv[1]),
                                        pinloom::bench::Describe(form), form.size())) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);

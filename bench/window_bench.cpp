@@ -21,8 +21,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/dialogs.h"
-#include "app/form9454.h"
+#include "dialogs/dialogs.h"
+#include "window/form9454.h"
 #include "bench/plain_window.h"
 
 namespace {
@@ -35,7 +35,7 @@ using pinloom::bench::kKindNames;
 using pinloom::bench::PlainWindow;
 using pinloom::bench::WidgetCopy;
 
-class NoDialogs : public pinloom::app::Dialogs {
+class NoDialogs : public pinloom::dialogs::Dialogs {
  public:
   void ShowMessage(QWidget*, const QString&) override {}
   void ShowError(QWidget*, const QString&) override {}
@@ -94,7 +94,7 @@ struct Windows {
     size = form->size();
   }
   std::unique_ptr<QWidget> Form() {
-    return std::unique_ptr<QWidget>(new pinloom::app::TForm9454(dialogs));
+    return std::unique_ptr<QWidget>(new pinloom::window::TForm9454(dialogs));
   }
   std::unique_ptr<QWidget> Plain() const { return PlainWindow(copies, size); }
 };

@@ -8,7 +8,7 @@
 
 #include "base/error.h"
 #include "codegen/derive.h"
-#include "codegen/gbk.h"
+#include "text/gbk.h"
 #include "codegen/programs.h"
 
 namespace pinloom::codegen {
@@ -50,13 +50,13 @@ std::string CProgram(const Settings& s) {
 TEST(Programs, DefaultAssemblyIsTheGoldenFile) {
   const std::string text = Assembly(Settings{});
   EXPECT_EQ(Lines(text).size(), 72u);
-  EXPECT_EQ(ToGbk(text), ReadGolden("default.src"));
+  EXPECT_EQ(text::ToGbk(text), ReadGolden("default.src"));
 }
 
 TEST(Programs, DefaultCIsTheGoldenFile) {
   const std::string text = CProgram(Settings{});
   EXPECT_EQ(Lines(text).size(), 52u);
-  EXPECT_EQ(ToGbk(text), ReadGolden("default.c"));
+  EXPECT_EQ(text::ToGbk(text), ReadGolden("default.c"));
 }
 
 struct LineCase {

@@ -1,5 +1,5 @@
 // What a screen reader hears of the window and what a keyboard alone can do in it.
-#include "app/accessibility.h"
+#include "accessibility/accessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -12,12 +12,12 @@
 #include <QtTest>
 #include <map>
 
-#include "app/form9454.h"
+#include "window/form9454.h"
 #include "assets/package_pins.h"
 #include "recording_dialogs.h"
 
-using pinloom::app::RadioGroup;
-using pinloom::app::TForm9454;
+using pinloom::controls::RadioGroup;
+using pinloom::window::TForm9454;
 using pinloom::test::RecordingDialogs;
 
 namespace {
@@ -116,7 +116,7 @@ void AccessibilityTest::everyControlIsSpokenOnceByItsLabel() {
       {f.ButtonSave, {QAccessible::Button, "另存为...", {}}},
       {f.ButtonAbout, {QAccessible::Button, "关于", {}}},
       {f.ButtonExit, {QAccessible::Button, "退出", {}}},
-      {f.Image1, {QAccessible::Graphic, "封装 S3F9454", pinloom::app::PackagePictureDescription()}},
+      {f.Image1, {QAccessible::Graphic, "封装 S3F9454", pinloom::accessibility::PackagePictureDescription()}},
   };
   // A pin list is named by the label beside it.
   for (const auto& column : f.PinLabels) {
@@ -311,7 +311,7 @@ void AccessibilityTest::focusFrameIsPaintedFromTheFirstFrame() {
 
 void AccessibilityTest::messageWindowShowsASteadyFocusFrame() {
   TForm9454& f = *form_;
-  pinloom::app::Memo* memo = f.MemoDisplay;
+  pinloom::controls::Memo* memo = f.MemoDisplay;
   const QColor highlight = memo->palette().color(QPalette::Highlight);
   const auto ring = [&](const QImage& image) {
     std::vector<QPoint> points;
@@ -367,7 +367,7 @@ void AccessibilityTest::fieldsReportTheirWholeTextInOneRun() {
   // Figures, counts and a lone character: one run from 0 to the end wherever it is asked.
   f.EditT0Cnt->SetText("255");
   f.EditP0->SetText("0");
-  for (pinloom::app::Edit* edit : {f.EditFreq, f.EditT0Cnt, f.EditP0, f.EditT0Cyc}) {
+  for (pinloom::controls::Edit* edit : {f.EditFreq, f.EditT0Cnt, f.EditP0, f.EditT0Cyc}) {
     const char* name = qPrintable(edit->objectName());
     QAccessibleTextInterface* text = Interface(edit)->textInterface();
     QVERIFY2(text, name);
@@ -426,7 +426,7 @@ void AccessibilityTest::editsByAnAssistiveToolRunTheFieldsHandler() {
 
 void AccessibilityTest::listsReportTheirItemAndEachChange() {
   TForm9454& f = *form_;
-  pinloom::app::DropDown* list = f.ComboBoxP07;
+  pinloom::controls::DropDown* list = f.ComboBoxP07;
   QAccessibleInterface* iface = Interface(list);
   QAccessibleTextInterface* text = iface->textInterface();
   QVERIFY(text);
@@ -498,13 +498,13 @@ void AccessibilityTest::resultsAreAnnouncedWithTheirLineCount() {
                         Case{f.ButtonAbout, "关于信息已显示在信息窗口"}}) {
     c.button->click();
     const QString lines =
-        QStringLiteral("共 %1 行").arg(pinloom::app::LineCount(f.MemoDisplay->Text()));
+        QStringLiteral("共 %1 行").arg(pinloom::accessibility::LineCount(f.MemoDisplay->Text()));
     const QString told = Interface(notice)->text(QAccessible::Name);
     QVERIFY2(told.startsWith(c.news) && told.endsWith(lines), qPrintable(told));
     QVERIFY(notice->isVisible());
     QCOMPARE(Interface(f.MemoDisplay)->text(QAccessible::Description), told);
   }
-  QVERIFY(pinloom::app::LineCount(f.MemoDisplay->Text()) > 1);
+  QVERIFY(pinloom::accessibility::LineCount(f.MemoDisplay->Text()) > 1);
   // The notice takes no room: the window looks as it did but for the message window's text.
   const QImage after = f.grab().toImage();
   const QRect memo(f.MemoDisplay->mapTo(&f, QPoint(0, 0)), f.MemoDisplay->size());

@@ -4,15 +4,15 @@
 #include <QImage>
 #include <QtTest>
 
-#include "app/jpeg_image.h"
+#include "assets/jpeg_image.h"
 
-using pinloom::app::AppIcon;
-using pinloom::app::AppIcon2x;
-using pinloom::app::ApplyMask;
-using pinloom::app::AppWindowIcon;
-using pinloom::app::DecodeJpeg;
-using pinloom::app::PackagePicture;
-using pinloom::app::PackagePicture2x;
+using pinloom::assets::AppIcon;
+using pinloom::assets::AppIcon2x;
+using pinloom::assets::ApplyMask;
+using pinloom::assets::AppWindowIcon;
+using pinloom::assets::DecodeJpeg;
+using pinloom::assets::PackagePicture;
+using pinloom::assets::PackagePicture2x;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The real dialogs: the title of the boxes, the error box's text and the save dialog's folder
 // and file type.
-#include "app/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <cstring>
 
-using pinloom::app::ApplicationTitle;
-using pinloom::app::ApplicationTitleFor;
-using pinloom::app::ErrorBoxText;
+using pinloom::dialogs::ApplicationTitle;
+using pinloom::dialogs::ApplicationTitleFor;
+using pinloom::dialogs::ErrorBoxText;
 
 namespace {
 
@@ -175,7 +175,7 @@ void DialogsTest::saveDialogOpensInTheProposedFolderWithOneFileType() {
   const QString folder = QDir(dir.filePath(QStringLiteral("programs"))).canonicalPath();
   SaveDialogWatcher watcher;
   qApp->installEventFilter(&watcher);
-  pinloom::app::QtDialogs dialogs;
+  pinloom::dialogs::ModalDialogs dialogs;
   QCOMPARE(dialogs.AskSaveFileName(nullptr, folder + QStringLiteral("/VOVEda.c")), std::nullopt);
   qApp->removeEventFilter(&watcher);
   QCOMPARE(watcher.directory, folder);
@@ -194,7 +194,7 @@ void DialogsTest::errorBoxWrapsALongPathInsideItself() {
   QFETCH(QString, message);
   ErrorBoxWatcher watcher;
   qApp->installEventFilter(&watcher);
-  pinloom::app::QtDialogs().ShowError(nullptr, message);
+  pinloom::dialogs::ModalDialogs().ShowError(nullptr, message);
   qApp->removeEventFilter(&watcher);
   // The whole text, only with break opportunities added, wrapped inside the label and the box.
   QCOMPARE(QString(watcher.text).remove(QChar(0x200B)), ErrorBoxText(message));

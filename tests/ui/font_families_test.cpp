@@ -1,9 +1,9 @@
 // Choosing the families of the window's font list that the font database holds.
-#include "app/font_families.h"
+#include "window/font_families.h"
 
 #include <QtTest>
 
-using pinloom::app::KnownFamilies;
+using pinloom::window::KnownFamilies;
 
 class FontFamiliesTest : public QObject {
   Q_OBJECT

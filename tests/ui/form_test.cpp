@@ -13,22 +13,22 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include "app/form9454.h"
+#include "window/form9454.h"
 #include "app/startup.h"
-#include "codegen/gbk.h"
+#include "text/gbk.h"
 #include "recording_dialogs.h"
 #include "test_files.h"
 
-using pinloom::app::Edit;
-using pinloom::app::RadioGroup;
-using pinloom::app::TForm9454;
+using pinloom::controls::Edit;
+using pinloom::controls::RadioGroup;
+using pinloom::window::TForm9454;
 using pinloom::test::Golden;
 using pinloom::test::RecordingDialogs;
 
 namespace {
 
 QByteArray MemoBytes(const TForm9454& form) {
-  return QByteArray::fromStdString(pinloom::codegen::ToGbk(form.MemoDisplay->Text()));
+  return QByteArray::fromStdString(pinloom::text::ToGbk(form.MemoDisplay->Text()));
 }
 
 // Clicks the field (which selects all) and types the text key by key.

@@ -3,11 +3,11 @@
 #include <QInputMethodEvent>
 #include <QtTest>
 
-#include "app/form9454.h"
+#include "window/form9454.h"
 #include "recording_dialogs.h"
 
-using pinloom::app::Edit;
-using pinloom::app::TForm9454;
+using pinloom::controls::Edit;
+using pinloom::window::TForm9454;
 using pinloom::test::RecordingDialogs;
 
 namespace {

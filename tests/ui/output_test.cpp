@@ -16,16 +16,16 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/about_text.h"
-#include "app/form9454.h"
-#include "app/output_actions.h"
-#include "app/version.h"
-#include "codegen/gbk.h"
+#include "window/about_text.h"
+#include "window/form9454.h"
+#include "window/output_actions.h"
+#include "base/version.h"
+#include "text/gbk.h"
 #include "dialog_watchdog.h"
 #include "recording_dialogs.h"
 #include "test_files.h"
 
-using pinloom::app::TForm9454;
+using pinloom::window::TForm9454;
 using pinloom::test::DialogWatchdog;
 using pinloom::test::Golden;
 using pinloom::test::ReadBytes;
@@ -191,9 +191,9 @@ void OutputTest::aboutTextIsCentredLineByLine() {
   // major.minor of the program's version ("版本 1.0" for 1.0.0)
   QCOMPARE(lines[5],
            QStringLiteral("版本 ") +
-               QString::fromLatin1(pinloom::app::kVersion).section(QLatin1Char('.'), 0, 1));
+               QString::fromLatin1(pinloom::kVersion).section(QLatin1Char('.'), 0, 1));
   QCOMPARE(lines[7],
-           QStringLiteral("技术交流：") + QString::fromUtf8(pinloom::app::kContactAddress.data()));
+           QStringLiteral("技术交流：") + QString::fromUtf8(pinloom::window::kContactAddress.data()));
   QCOMPARE(lines[9], QStringLiteral("☆Pinloom 开发组☆"));
   QVERIFY(lines[11].startsWith(QStringLiteral("问题反馈：")));
   QVERIFY(lines[13].startsWith(QStringLiteral("项目主页：")));
@@ -223,7 +223,7 @@ void OutputTest::upperCaseTurnsAsciiLettersOnly() {
 }
 
 void OutputTest::upperCaseWorksOnCharactersNotBytes() {
-  using pinloom::app::UpperCaseText;
+  using pinloom::window::UpperCaseText;
   const struct {
     const char* in;
     const char* out;
@@ -241,14 +241,14 @@ void OutputTest::upperCaseWorksOnCharactersNotBytes() {
     QCOMPARE(QString::fromStdString(UpperCaseText(row.in)), QString::fromUtf8(row.out));
   }
   // The trail bytes really have the values of ASCII letters.
-  QCOMPARE(QByteArray::fromStdString(pinloom::codegen::ToGbk("乤")), QByteArray("\x81\x61"));
+  QCOMPARE(QByteArray::fromStdString(pinloom::text::ToGbk("乤")), QByteArray("\x81\x61"));
 }
 
 void OutputTest::savesThroughTheRealDialog() {
 #ifdef Q_OS_WIN
   QSKIP("Qt's file dialog; Windows shows the system's own, driven in the real session under Wine");
 #endif
-  pinloom::app::QtDialogs real;
+  pinloom::dialogs::ModalDialogs real;
   TForm9454 form(real);
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -286,7 +286,7 @@ void OutputTest::cancelledSaveWritesNothing() {
 #ifdef Q_OS_WIN
   QSKIP("Qt's file dialog; Windows shows the system's own instead");
 #endif
-  pinloom::app::QtDialogs real;
+  pinloom::dialogs::ModalDialogs real;
   TForm9454 form(real);
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -34,12 +34,12 @@
 #include <string>
 #include <vector>
 
-#include "app/about_text.h"
-#include "app/form9454.h"
-#include "codegen/gbk.h"
+#include "window/about_text.h"
+#include "window/form9454.h"
+#include "text/gbk.h"
 
-using pinloom::app::Edit;
-using pinloom::app::TForm9454;
+using pinloom::controls::Edit;
+using pinloom::window::TForm9454;
 
 namespace {
 
@@ -157,7 +157,7 @@ QStringList Lines(const std::string& text) {
 enum class Output { None, Assembly, UpperAssembly, C, About };
 
 Output KindOf(const std::string& text) {
-  if (text == pinloom::app::AboutText()) return Output::About;
+  if (text == pinloom::window::AboutText()) return Output::About;
   const QStringList lines = Lines(text);
   for (const QString& line : lines) {
     if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) return Output::None;
@@ -196,11 +196,11 @@ constexpr int kAnswers = 6;
 constexpr int kAnswers = 5;
 #endif
 
-class Recorder : public pinloom::app::Dialogs {
+class Recorder : public pinloom::dialogs::Dialogs {
  public:
   void ShowMessage(QWidget*, const QString& text) override { shown << "message: " + text; }
   void ShowError(QWidget*, const QString& message) override {
-    shown << "error: " + pinloom::app::ErrorBoxText(message);
+    shown << "error: " + pinloom::dialogs::ErrorBoxText(message);
   }
   std::optional<QString> AskSaveFileName(QWidget*, const QString& proposed) override {
     proposals << proposed;
@@ -462,7 +462,7 @@ void PasteAnythingTest::windowOnlyEverShowsItsOwnOutcomes() {
   QCOMPARE(dialogs_.shown, QStringList());
   QFile golden(QStringLiteral(PINLOOM_GOLDEN_DIR "/default.src"));
   QVERIFY(golden.open(QIODevice::ReadOnly));
-  QCOMPARE(QByteArray::fromStdString(pinloom::codegen::ToGbk(form.MemoDisplay->Text())),
+  QCOMPARE(QByteArray::fromStdString(pinloom::text::ToGbk(form.MemoDisplay->Text())),
            golden.readAll());
   form_ = nullptr;
 }
@@ -555,7 +555,7 @@ QString PasteAnythingTest::CheckStep(const Snapshot& before, const Snapshot& aft
     case Action::Save:
       return CheckSave(before, after);
     case Action::About:
-      if (after.memo != pinloom::app::AboutText() || after.upperCaseEnabled || after.saveEnabled ||
+      if (after.memo != pinloom::window::AboutText() || after.upperCaseEnabled || after.saveEnabled ||
           after.proposed != before.proposed || !dialogs_.shown.isEmpty()) {
         return QStringLiteral("About did not show the About text with both buttons disabled");
       }
@@ -722,7 +722,7 @@ QString PasteAnythingTest::CheckSave(const Snapshot& before, const Snapshot& aft
       break;
     case Answer::NewFile:
     case Answer::ExistingFile:
-      files_[path] = QByteArray::fromStdString(pinloom::codegen::ToGbk(after.memo));
+      files_[path] = QByteArray::fromStdString(pinloom::text::ToGbk(after.memo));
       break;
     case Answer::MissingFolder:
     case Answer::Folder:

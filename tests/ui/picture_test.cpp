@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "app/form9454.h"
-#include "app/jpeg_image.h"
+#include "window/form9454.h"
+#include "assets/jpeg_image.h"
 #include "recording_dialogs.h"
 
-using pinloom::app::TForm9454;
+using pinloom::window::TForm9454;
 
 class PictureTest : public QObject {
   Q_OBJECT
@@ -28,7 +28,7 @@ void PictureTest::pictureAndIconFitTheRatio() {
   QCOMPARE(form.devicePixelRatioF(), scale);
   const bool twice = scale >= 1.5;
 
-  QImage picture = (twice ? pinloom::app::PackagePicture2x() : pinloom::app::PackagePicture())
+  QImage picture = (twice ? pinloom::assets::PackagePicture2x() : pinloom::assets::PackagePicture())
                        .convertToFormat(QImage::Format_RGB888);
   QCOMPARE(picture.size(), twice ? QSize(482, 386) : QSize(241, 193));
   picture.setDevicePixelRatio(twice ? 2 : 1);
@@ -53,8 +53,8 @@ void PictureTest::pictureAndIconFitTheRatio() {
   if (scale == 1 || scale == 2) {
     QFile mask(QStringLiteral(PINLOOM_ASSETS_DIR) + (twice ? "/icon@2x.pbm" : "/icon.pbm"));
     QVERIFY(mask.open(QIODevice::ReadOnly));
-    QImage icon = pinloom::app::ApplyMask(
-        twice ? pinloom::app::AppIcon2x() : pinloom::app::AppIcon(), mask.readAll());
+    QImage icon = pinloom::assets::ApplyMask(
+        twice ? pinloom::assets::AppIcon2x() : pinloom::assets::AppIcon(), mask.readAll());
     icon.setDevicePixelRatio(scale);
     QCOMPARE(iconShown, icon);
   }

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/dialogs.h"
-#include "app/form9454.h"
+#include "dialogs/dialogs.h"
+#include "window/form9454.h"
 #include "app/startup.h"
 #include "dialog_watchdog.h"
 #include "test_files.h"
@@ -21,7 +21,7 @@
 #include <windows.h>
 #endif
 
-using pinloom::app::TForm9454;
+using pinloom::window::TForm9454;
 using pinloom::test::Golden;
 using pinloom::test::ReadBytes;
 
@@ -109,7 +109,7 @@ void QtDialogsTest::saveDialogAndBoxesAreChineseAndKeepNoSettings() {
 
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
-  pinloom::app::QtDialogs dialogs;
+  pinloom::dialogs::ModalDialogs dialogs;
   TForm9454 form(dialogs);
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -5,15 +5,15 @@
 #include <QStringList>
 #include <optional>
 
-#include "app/dialogs.h"
+#include "dialogs/dialogs.h"
 
 namespace pinloom::test {
 
-class RecordingDialogs : public app::Dialogs {
+class RecordingDialogs : public dialogs::Dialogs {
  public:
   void ShowMessage(QWidget*, const QString& text) override { shown << "message: " + text; }
   void ShowError(QWidget*, const QString& message) override {
-    shown << "error: " + app::ErrorBoxText(message);
+    shown << "error: " + dialogs::ErrorBoxText(message);
   }
   std::optional<QString> AskSaveFileName(QWidget*, const QString& proposed) override {
     proposals << proposed;

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/output_actions.h"
+#include "window/output_actions.h"
 #include "app/startup.h"
 #include "base/error.h"
 
@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
   const std::string bytes((std::istreambuf_iterator<char>(std::cin)),
                           std::istreambuf_iterator<char>());
   try {
-    pinloom::app::SaveBytes(QString::fromLocal8Bit(argv[1]), bytes);
+    pinloom::window::SaveBytes(QString::fromLocal8Bit(argv[1]), bytes);
   } catch (const pinloom::Error& error) {
     std::fputs(error.what(), stdout);
     return 1;

@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "app/output_actions.h"
+#include "window/output_actions.h"
 #include "base/error.h"
 #include "test_files.h"
 
@@ -31,7 +31,7 @@ bool Write(const QString& path, const QByteArray& bytes) {
 // The error text of a save, or an empty text when it succeeded.
 QString Save(const QString& path) {
   try {
-    pinloom::app::SaveBytes(path, kProgram);
+    pinloom::window::SaveBytes(path, kProgram);
     return {};
   } catch (const pinloom::Error& e) {
     return QString::fromStdString(e.what());

@@ -19,8 +19,8 @@
 #include <map>
 #include <thread>
 
-#include "app/output_actions.h"
-#include "app/save_system_calls.h"
+#include "window/output_actions.h"
+#include "saving/save_system_calls.h"
 #include "app/startup.h"
 #include "base/error.h"
 #include "test_files.h"
@@ -128,7 +128,7 @@ Fixture NameOfLength(const QString& dir) {
   Fixture fixture = OldFile(dir, QString(kLength - 4, 'n') + ".src");
   fixture.check = [](const QString& path) {
     QVERIFY(Write(path, kOld));
-    pinloom::app::SaveBytes(path, Golden("default.c").toStdString());
+    pinloom::window::SaveBytes(path, Golden("default.c").toStdString());
     QCOMPARE(ReadBytes(path), Golden("default.c"));
   };
   return fixture;
@@ -148,7 +148,7 @@ Fixture PathOfLength(const QString& dir) {
   if (Local(fixture.path).size() != kLength) fixture.skip = "the path came out another length";
   fixture.created = {QFileInfo(fixture.path).fileName()};
   fixture.check = [](const QString& path) {
-    pinloom::app::SaveBytes(path, Golden("default.c").toStdString());
+    pinloom::window::SaveBytes(path, Golden("default.c").toStdString());
     QCOMPARE(ReadBytes(path), Golden("default.c"));
   };
   return fixture;
@@ -461,7 +461,7 @@ QString SaveAsNobody(const QString& path, const QByteArray& bytes, int group) {
 // Save calls that note what they did on which file, and whose fsync answers as told.
 namespace recorded {
 
-using pinloom::app::SaveSystemCalls;
+using pinloom::saving::SaveSystemCalls;
 std::vector<std::string> calls;
 std::map<int, std::string> names;  // open descriptors: "new" file or "folder"
 int fsyncError = 0;                // what fsync of the new file answers; 0: the real fsync
@@ -473,7 +473,7 @@ std::string NameOf(int fd) {
 SaveSystemCalls Recording() {
   return {
       [](int folder, const char* name, int flags, mode_t mode) {
-        const int fd = pinloom::app::SystemSaveCalls().openat(folder, name, flags, mode);
+        const int fd = pinloom::saving::SystemSaveCalls().openat(folder, name, flags, mode);
         const std::string shown = (flags & O_DIRECTORY) ? "folder" : "new";
         if (fd >= 0 && (flags & O_CREAT)) calls.push_back("create " + shown);
         if (fd >= 0) names[fd] = shown;
@@ -481,7 +481,7 @@ SaveSystemCalls Recording() {
       },
       [](int fd, const void* bytes, std::size_t size) {
         calls.push_back("write " + NameOf(fd));
-        return pinloom::app::SystemSaveCalls().write(fd, bytes, size);
+        return pinloom::saving::SystemSaveCalls().write(fd, bytes, size);
       },
       [](int fd) {
         calls.push_back("fsync " + NameOf(fd));
@@ -489,20 +489,20 @@ SaveSystemCalls Recording() {
           errno = fsyncError;
           return -1;
         }
-        return pinloom::app::SystemSaveCalls().fsync(fd);
+        return pinloom::saving::SystemSaveCalls().fsync(fd);
       },
       [](int fd) {
         if (NameOf(fd) != "folder") calls.push_back("close " + NameOf(fd));
         names.erase(fd);
-        return pinloom::app::SystemSaveCalls().close(fd);
+        return pinloom::saving::SystemSaveCalls().close(fd);
       },
       [](int fromFolder, const char* from, int toFolder, const char* to) {
         calls.push_back("rename");
-        return pinloom::app::SystemSaveCalls().renameat(fromFolder, from, toFolder, to);
+        return pinloom::saving::SystemSaveCalls().renameat(fromFolder, from, toFolder, to);
       },
       [](int folder, const char* name, int flags) {
         calls.push_back("unlink");
-        return pinloom::app::SystemSaveCalls().unlinkat(folder, name, flags);
+        return pinloom::saving::SystemSaveCalls().unlinkat(folder, name, flags);
       },
   };
 }
@@ -545,15 +545,15 @@ void SaveTest::flushBeforeRename() {
   const QString path = temporary.path() + "/VOVEda.src";
   QVERIFY(Write(path, kOld));
 
-  pinloom::app::SaveSystemCalls& current = pinloom::app::CurrentSaveSystemCalls();
-  const pinloom::app::SaveSystemCalls saved = current;
+  pinloom::saving::SaveSystemCalls& current = pinloom::saving::CurrentSaveSystemCalls();
+  const pinloom::saving::SaveSystemCalls saved = current;
   recorded::calls.clear();
   recorded::names.clear();
   recorded::fsyncError = fsyncError;
   current = recorded::Recording();
   QString got;
   try {
-    pinloom::app::SaveBytes(path, Golden("default.src").toStdString());
+    pinloom::window::SaveBytes(path, Golden("default.src").toStdString());
   } catch (const pinloom::Error& error) {
     got = QString::fromStdString(error.what());
   }
@@ -598,7 +598,7 @@ void SaveTest::conditions() {
     limit.rlim_cur = fixture.sizeLimit;
     setrlimit(RLIMIT_FSIZE, &limit);
     try {
-      pinloom::app::SaveBytes(fixture.path, program.toStdString());
+      pinloom::window::SaveBytes(fixture.path, program.toStdString());
     } catch (const pinloom::Error& error) {
       message = QString::fromStdString(error.what());
     }

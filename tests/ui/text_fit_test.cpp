@@ -15,12 +15,12 @@
 #include <QStyleOption>
 #include <QtTest>
 
-#include "app/form9454.h"
+#include "window/form9454.h"
 #include "config/entry_fields.h"
 #include "recording_dialogs.h"
 
-using pinloom::app::Edit;
-using pinloom::app::TForm9454;
+using pinloom::controls::Edit;
+using pinloom::window::TForm9454;
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "app/dialogs.h"
-#include "app/form9454.h"
+#include "dialogs/dialogs.h"
+#include "window/form9454.h"
 #include "app/startup.h"
 
-using pinloom::app::TForm9454;
+using pinloom::window::TForm9454;
 
 namespace {
 
@@ -53,7 +53,7 @@ class WaylandDialogsTest : public QObject {
 
 void WaylandDialogsTest::boxesAreChildrenOfTheWindow() {
   QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
-  pinloom::app::QtDialogs dialogs;
+  pinloom::dialogs::ModalDialogs dialogs;
   TForm9454 form(dialogs);
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form, 20000));
