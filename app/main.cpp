@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <exception>
 
-#include "dialogs/dialogs.h"
-#include "window/form9454.h"
 #include "app/startup.h"
 #include "base/version.h"
+#include "dialogs/dialogs.h"
+#include "window/form9454.h"
 
 int main(int argc, char* argv[]) {
   pinloom::app::IgnoreWriteSignals();

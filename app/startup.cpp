@@ -1,7 +1,5 @@
 #include "app/startup.h"
 
-#include "app/startup_platform.h"
-
 #include <QApplication>
 #include <QByteArray>
 #include <QLibraryInfo>
@@ -13,6 +11,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "app/startup_platform.h"
 
 namespace pinloom::app {
 
@@ -42,7 +42,8 @@ std::string QtReason(const QString& fatalText) {
 
 // Says why in one line, without Qt's abort and core.
 [[noreturn]] void FailToStart(const QString& fatalText) {
-  const std::string problem = detail::NoWindowSystem(qgetenv("QT_QPA_PLATFORM"), QtReason(fatalText));
+  const std::string problem =
+      detail::NoWindowSystem(qgetenv("QT_QPA_PLATFORM"), QtReason(fatalText));
   std::fprintf(stderr, "%s: %s\n", programName.c_str(), problem.c_str());
   std::fflush(stderr);
   std::_Exit(1);

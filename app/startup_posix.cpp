@@ -26,7 +26,8 @@ namespace detail {
 
 std::string NoWindowSystem(const QByteArray& platform, const std::string& qtReason) {
   if (!platform.isEmpty() && !platform.contains("xcb"))
-    return "cannot start the window system (platform '" + platform.toStdString() + "'): " + qtReason;
+    return "cannot start the window system (platform '" + platform.toStdString() +
+           "'): " + qtReason;
   const QByteArray display = qgetenv("DISPLAY");
   if (display.isEmpty()) return "cannot open a display: DISPLAY is not set";
   return "cannot open display '" + display.toStdString() + "'";

@@ -9,27 +9,20 @@
 #include "calc/number_reading.h"
 #include "calc/pwm.h"
 #include "calc/timer0.h"
+#include "tests/support/fake_form.h"
 
 namespace {
 
 using pinloom::Field;
 
-// Field texts only: the calculations below never reset a count, so no change reaction is needed.
-class PlainForm : public pinloom::FormFields {
- public:
-  PlainForm() {
-    texts_[Index(Field::Freq)] = "4000000";
-    texts_[Index(Field::T0Cnt)] = "255";
-    texts_[Index(Field::PWMCnt)] = "255";
-  }
-  std::string Text(Field field) const override { return texts_[Index(field)]; }
-  void SetText(Field field, const std::string& text) override { texts_[Index(field)] = text; }
-  void ShowMessage(std::string_view) override {}
-
- private:
-  static std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
-  std::array<std::string, 10> texts_;
-};
+// The calculations below never reset a count, so no change reaction runs.
+pinloom::test::FakeForm CountsAt255() {
+  pinloom::test::FakeForm form;
+  form.recording = false;
+  form.Preset(Field::T0Cnt, "255");
+  form.Preset(Field::PWMCnt, "255");
+  return form;
+}
 
 void BM_FormatFigure(benchmark::State& state) {
   // Fixed and scientific figures of the calculators.
@@ -48,14 +41,14 @@ void BM_ReadReal(benchmark::State& state) {
 BENCHMARK(BM_ReadReal);
 
 void BM_Timer0Calculation(benchmark::State& state) {
-  PlainForm form;
+  pinloom::test::FakeForm form = CountsAt255();
   for (auto _ : state) pinloom::calc::Timer0Calculation(form, 0, '.');
   if (form.Text(Field::T0Cyc) != "262.295074462891") state.SkipWithError("wrong period");
 }
 BENCHMARK(BM_Timer0Calculation);
 
 void BM_PwmCountCalculation(benchmark::State& state) {
-  PlainForm form;
+  pinloom::test::FakeForm form = CountsAt255();
   for (auto _ : state) pinloom::calc::PwmCountCalculation(form, 0, '.');
   if (form.Text(Field::PF) != "976.5625") state.SkipWithError("wrong rate");
 }

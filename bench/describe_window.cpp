@@ -4,20 +4,12 @@
 #include <cstdio>
 #include <optional>
 
-#include "dialogs/dialogs.h"
-#include "window/form9454.h"
 #include "bench/plain_window.h"
+#include "dialogs/dialogs.h"
+#include "tests/support/recording_dialogs.h"
+#include "window/form9454.h"
 
-namespace {
-
-class NoDialogs : public pinloom::dialogs::Dialogs {
- public:
-  void ShowMessage(QWidget*, const QString&) override {}
-  void ShowError(QWidget*, const QString&) override {}
-  std::optional<QString> AskSaveFileName(QWidget*, const QString&) override { return std::nullopt; }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char* argv[]) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -26,7 +18,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: %s DESCRIPTION\n", argv[0]);
     return 2;
   }
-  NoDialogs dialogs;
+  pinloom::test::RecordingDialogs dialogs;
   const pinloom::window::TForm9454 form(dialogs);
   if (!pinloom::bench::SaveDescription(QString::fromLocal8Bit(argv[1]),
                                        pinloom::bench::Describe(form), form.size())) {

@@ -2,7 +2,6 @@
 // settings, derive the register values and compose the program text.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <string>
 #include <utility>
 
@@ -11,35 +10,17 @@
 #include "codegen/normalize.h"
 #include "codegen/programs.h"
 #include "config/settings.h"
+#include "tests/support/fake_form.h"
 
 namespace {
 
 using pinloom::Field;
 using pinloom::codegen::Target;
 
-// The entry and figure fields as plain strings; no field has a change reaction.
-class FakeFields : public pinloom::FormFields {
- public:
-  explicit FakeFields(const pinloom::config::Settings& s) {
-    for (const auto& [member, entry] : pinloom::config::kTextSettings) {
-      texts_[static_cast<std::size_t>(entry.field)] = s.*member;
-    }
-    for (const auto& [field, text] : pinloom::config::kFigureFields) {
-      texts_[static_cast<std::size_t>(field)] = text;
-    }
-  }
-  std::string Text(Field field) const override { return texts_[static_cast<std::size_t>(field)]; }
-  void SetText(Field field, const std::string& text) override {
-    texts_[static_cast<std::size_t>(field)] = text;
-  }
-  void ShowMessage(std::string_view) override {}
-
- private:
-  std::array<std::string, 10> texts_;
-};
+using FakeForm = pinloom::test::FakeForm;
 
 // What the window reads after the normalisation: the choices as they stand, the texts anew.
-pinloom::config::Settings Read(const pinloom::config::Settings& choices, const FakeFields& form) {
+pinloom::config::Settings Read(const pinloom::config::Settings& choices, const FakeForm& form) {
   pinloom::config::Settings s = choices;
   for (const auto& [member, entry] : pinloom::config::kTextSettings)
     s.*member = form.Text(entry.field);
@@ -67,7 +48,8 @@ pinloom::config::Settings Busy() {
 
 template <Target target>
 void GeneratePress(benchmark::State& state, const pinloom::config::Settings& settings) {
-  FakeFields form(settings);
+  FakeForm form(settings);
+  form.recording = false;
   std::size_t bytes = 0;
   for (auto _ : state) {
     pinloom::codegen::NormalizeEntries(form);
@@ -99,7 +81,8 @@ void BM_GenerateFromEmptyFields(benchmark::State& state) {
   pinloom::config::Settings empty;
   for (const auto& text : pinloom::config::kTextSettings) (empty.*text.member).clear();
   for (auto _ : state) {
-    FakeFields form(empty);
+    FakeForm form(empty);
+    form.recording = false;
     pinloom::codegen::NormalizeEntries(form);
     const auto values = pinloom::codegen::DeriveRegisterValues(Read(empty, form), target);
     std::string text = target == Target::Assembly ? pinloom::codegen::ComposeAssemblyProgram(values)

@@ -21,9 +21,10 @@
 #include <optional>
 #include <vector>
 
-#include "dialogs/dialogs.h"
-#include "window/form9454.h"
 #include "bench/plain_window.h"
+#include "dialogs/dialogs.h"
+#include "tests/support/recording_dialogs.h"
+#include "window/form9454.h"
 
 namespace {
 
@@ -34,13 +35,6 @@ using pinloom::bench::kKindCount;
 using pinloom::bench::kKindNames;
 using pinloom::bench::PlainWindow;
 using pinloom::bench::WidgetCopy;
-
-class NoDialogs : public pinloom::dialogs::Dialogs {
- public:
-  void ShowMessage(QWidget*, const QString&) override {}
-  void ShowError(QWidget*, const QString&) override {}
-  std::optional<QString> AskSaveFileName(QWidget*, const QString&) override { return std::nullopt; }
-};
 
 using Builder = std::function<std::unique_ptr<QWidget>()>;
 
@@ -84,7 +78,7 @@ FirstFrame TimeFirstFrame(const Builder& build) {
 
 // The main window and its plain copy, each built anew on every call.
 struct Windows {
-  NoDialogs dialogs;
+  pinloom::test::RecordingDialogs dialogs;
   std::vector<WidgetCopy> copies;
   QSize size;
 

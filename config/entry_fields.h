@@ -26,14 +26,38 @@ inline constexpr EntryField kEditPWMCnt{"EditPWMCnt", Field::PWMCnt, "0", 3};
 // The read-only figure fields hold no setting; they show these texts until a calculator first
 // writes them.
 struct FigureField {
+  std::string_view name;
   Field field;
   std::string_view initialText;
 };
 inline constexpr std::array<FigureField, 4> kFigureFields{{
-    {Field::T0Cyc, "1.0245"},
-    {Field::T0Freq, "0.9760"},
-    {Field::PF, "0"},
-    {Field::PW, "0"},
+    {"EditT0Cyc", Field::T0Cyc, "1.0245"},
+    {"EditT0Freq", Field::T0Freq, "0.9760"},
+    {"EditPF", Field::PF, "0"},
+    {"EditPW", Field::PW, "0"},
 }};
+
+inline constexpr std::array<const EntryField*, 6> kEntryFields{
+    &kEditFreq, &kEditP0, &kEditP1, &kEditP2, &kEditT0Cnt, &kEditPWMCnt};
+
+// The control name of a field, and the text it shows when the window opens.
+constexpr std::string_view FieldName(Field field) {
+  for (const EntryField* entry : kEntryFields) {
+    if (entry->field == field) return entry->name;
+  }
+  for (const FigureField& figure : kFigureFields) {
+    if (figure.field == field) return figure.name;
+  }
+  return {};
+}
+constexpr std::string_view FieldStartText(Field field) {
+  for (const EntryField* entry : kEntryFields) {
+    if (entry->field == field) return entry->defaultText;
+  }
+  for (const FigureField& figure : kFigureFields) {
+    if (figure.field == field) return figure.initialText;
+  }
+  return {};
+}
 
 }  // namespace pinloom::config

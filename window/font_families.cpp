@@ -1,5 +1,7 @@
 #include "window/font_families.h"
 
+#include <QFontDatabase>
+
 namespace pinloom::window {
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): two name lists, pinned by the test
@@ -19,6 +21,24 @@ QStringList KnownFamilies(const QStringList& wanted, const QStringList& known) {
     if (names.contains(family, Qt::CaseInsensitive)) present.append(family);
   }
   return present.isEmpty() ? wanted : present;
+}
+
+QFont WindowFont() {
+  // Outline faces only: Windows' "MS Sans Serif" is a bitmap face that scales by whole multiples
+  // and clips at 144 DPI, where its TrueType twin takes over; SimSun has the Chinese captions.
+  QFont font(QStringLiteral("MS Sans Serif"));
+  const QStringList families{QStringLiteral("MS Sans Serif"),
+                             QStringLiteral("Microsoft Sans Serif"),
+                             QStringLiteral("Arial"),
+                             QStringLiteral("Liberation Sans"),
+                             QStringLiteral("WenQuanYi Micro Hei"),
+                             QStringLiteral("SimSun")};
+  // Asked for a missing family, the font matcher sorts every fallback of the system first.
+  static const QStringList installed = KnownFamilies(families, QFontDatabase::families());
+  font.setFamilies(installed);
+  font.setStyleStrategy(QFont::ForceOutline);
+  font.setPixelSize(11);
+  return font;
 }
 
 }  // namespace pinloom::window

@@ -1,6 +1,7 @@
-// Which families of a font list to ask the font database for.
+// The window's font, and which families of a font list to ask the font database for.
 #pragma once
 
+#include <QFont>
 #include <QStringList>
 
 namespace pinloom::window {
@@ -9,5 +10,8 @@ namespace pinloom::window {
 // of `wanted`, compared without case; `known` may name a family as "Family [Foundry]". When none
 // is known the whole list is kept, so that the database's own fallback still decides.
 QStringList KnownFamilies(const QStringList& wanted, const QStringList& known);
+
+// The window's font: the classic 11-pixel face, or sans faces of its widths where it is missing.
+QFont WindowFont();
 
 }  // namespace pinloom::window

@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "controls/controls.h"
-#include "dialogs/dialogs.h"
-#include "controls/event_guard.h"
 #include "base/form_fields.h"
+#include "calc/reactions.h"
 #include "config/choices.h"
 #include "config/entry_fields.h"
 #include "config/settings.h"
+#include "controls/controls.h"
+#include "controls/event_guard.h"
+#include "dialogs/dialogs.h"
 
 namespace pinloom::window {
 
@@ -29,7 +30,15 @@ using controls::EventGuard;
 using controls::Memo;
 using controls::RadioGroup;
 
-struct GroupLayout;
+struct GroupPlace;
+struct BoxPlace;
+struct EntryPlace;
+struct FigurePlace;
+struct LabelPlace;
+struct PinPlace;
+struct ButtonPlace;
+template <class Control>
+struct PlainPlace;
 
 class TForm9454 : public QWidget, public FormFields, public EventGuard {
  public:
@@ -150,18 +159,27 @@ class TForm9454 : public QWidget, public FormFields, public EventGuard {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void BuildRadioGroups(std::span<const GroupLayout> groups);
-  Edit* MakeEntry(QWidget* parent, const config::EntryField& field, QRect geometry);
+  // Each control as the layout places it (window/layout.h), in a box made before it.
+  QWidget* Box(std::string_view name);
+  void Make(const GroupPlace& place);
+  void Make(const BoxPlace& place);
+  void Make(const EntryPlace& place);
+  void Make(const FigurePlace& place);
+  void Make(const LabelPlace& place);
+  void Make(const PinPlace& place);
+  void Make(const ButtonPlace& place);
+  void Make(const PlainPlace<QFrame>& place);
+  void Make(const PlainPlace<QCheckBox>& place);
+  void Make(const PlainPlace<controls::Picture>& place);
+  void Make(const PlainPlace<Memo>& place);
+  void SetUpOutputColumn();
   int ItemIndexOf(const config::ChoiceControl& control) const;
-  void BuildClockColumn();
-  void BuildPortGrid();
-  void BuildTimerColumns();
-  void BuildOutputColumn();
   void WireHandlers();
   void SetTabOrder();
   void DescribeFilteredFields();
   Edit* FieldEdit(Field field) const;
   char DecimalSeparator() const;
+  calc::ReactionInputs Inputs() const;
   void ShowProgram(const std::string& text);
 
   dialogs::Dialogs& dialogs_;

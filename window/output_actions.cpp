@@ -3,8 +3,8 @@
 #include <QChar>
 #include <QDir>
 
-#include "saving/save_file.h"
 #include "base/error.h"
+#include "saving/save_file.h"
 #include "text/gbk.h"
 
 namespace pinloom::window {

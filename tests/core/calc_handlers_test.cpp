@@ -11,6 +11,7 @@
 #include "calc/number_reading.h"
 #include "calc/pwm.h"
 #include "calc/timer0.h"
+#include "tests/support/fake_form.h"
 
 namespace pinloom::calc {
 namespace {
@@ -18,54 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr std::array<const char*, 10> kFieldNames = {
-    "EditFreq",   "EditP0",    "EditP1",     "EditP2", "EditT0Cnt",
-    "EditPWMCnt", "EditT0Cyc", "EditT0Freq", "EditPF", "EditPW",
-};
-
-// The window as the calculators see it: the field texts, their change reactions (run on a real
-// change only, nested inside SetText) and an ordered log of every write and message.
-class FakeForm : public FormFields {
- public:
-  int t0Divider = 0;
-  int pwmClock = 0;
-  std::vector<std::string> log;
-
-  std::string Text(Field field) const override { return texts_[Index(field)]; }
-
-  void SetText(Field field, const std::string& text) override {
-    log.push_back(std::string(kFieldNames[Index(field)]) + "=" + text);
-    if (texts_[Index(field)] == text) return;
-    texts_[Index(field)] = text;
-    switch (field) {
-      case Field::Freq:
-        FrequencyCap(*this, '.');
-        break;
-      case Field::T0Cnt:
-        Timer0Calculation(*this, t0Divider, '.');
-        break;
-      case Field::PWMCnt:
-        PwmCountCalculation(*this, pwmClock, '.');
-        break;
-      default:
-        break;
-    }
-  }
-
-  void ShowMessage(std::string_view message) override {
-    log.push_back("message " + std::string(message));
-  }
-
-  // Puts a text in place without running its reaction, as if it had always been there.
-  void Preset(Field field, std::string text) { texts_[Index(field)] = std::move(text); }
-
- private:
-  static std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
-  // The window's defaults, in the order of Field.
-  std::array<std::string, kFieldNames.size()> texts_ = {
-      "4000000", "00000000", "00000000", "00000000", "0", "0", "1.0245", "0.9760", "0", "0",
-  };
-};
+using test::FakeForm;
 
 std::string ErrorOf(const auto& run) {
   try {
@@ -285,12 +239,12 @@ TEST(Timer0Calculation, FrequencyChangeLeavesFiguresUntilTheDividerOrCountChange
   FakeForm form;
   form.SetText(Field::Freq, "8000000");
   EXPECT_EQ(form.Text(Field::T0Cyc), "1.0245");
-  form.t0Divider = 1;
-  Timer0Calculation(form, form.t0Divider, '.');
+  form.inputs.t0Divider = 1;
+  Timer0Calculation(form, form.inputs.t0Divider, '.');
   EXPECT_EQ(form.Text(Field::T0Cyc), "0.0320000015199184");
   EXPECT_EQ(form.Text(Field::T0Freq), "31.2499980926514");
-  form.t0Divider = 0;
-  Timer0Calculation(form, form.t0Divider, '.');
+  form.inputs.t0Divider = 0;
+  Timer0Calculation(form, form.inputs.t0Divider, '.');
   form.SetText(Field::T0Cnt, "1");
   EXPECT_EQ(form.Text(Field::T0Cyc), "1.02406549453735");
   EXPECT_EQ(form.Text(Field::T0Freq), "0.976500034332275");
@@ -440,8 +394,8 @@ TEST(PwmClockCalculation, TheNextCountChangeAppliesTheCountFactorAgain) {
   FakeForm form;
   form.SetText(Field::PWMCnt, "2");
   EXPECT_EQ(form.Text(Field::PF), "488.28125");
-  form.pwmClock = 1;
-  PwmClockCalculation(form, form.pwmClock, '.');
+  form.inputs.pwmClock = 1;
+  PwmClockCalculation(form, form.inputs.pwmClock, '.');
   EXPECT_EQ(form.Text(Field::PF), "7812.5");
   form.SetText(Field::PWMCnt, "3");
   EXPECT_EQ(form.Text(Field::PF), "5859.375");

@@ -7,70 +7,37 @@
 
 #include "base/error.h"
 #include "codegen/normalize.h"
+#include "tests/support/fake_form.h"
 
 namespace pinloom::codegen {
 namespace {
 
-const char* FieldName(Field field) {
-  switch (field) {
-    case Field::Freq:
-      return "Freq";
-    case Field::P0:
-      return "P0";
-    case Field::P1:
-      return "P1";
-    case Field::P2:
-      return "P2";
-    case Field::T0Cnt:
-      return "T0Cnt";
-    case Field::PWMCnt:
-      return "PWMCnt";
-    default:
-      return "figure";
+// The six entry texts given; no field reacts unless a test gives it a reaction.
+test::FakeForm Form(std::string freq, std::string p0, std::string p1, std::string p2,
+                    std::string t0Cnt, std::string pwmCnt) {
+  test::FakeForm form;
+  const std::pair<Field, std::string> texts[] = {{Field::Freq, freq},   {Field::P0, p0},
+                                                 {Field::P1, p1},       {Field::P2, p2},
+                                                 {Field::T0Cnt, t0Cnt}, {Field::PWMCnt, pwmCnt}};
+  for (const auto& [field, text] : texts) {
+    form.Preset(field, text);
+    form.ReplaceReaction(field, {});
   }
+  return form;
 }
-
-// The window's fields as a map. Text changes and messages go into one log, in order, and a
-// field's change reaction runs when its text really changes, as the window's edits do.
-class FakeForm : public FormFields {
- public:
-  FakeForm(std::string freq, std::string p0, std::string p1, std::string p2, std::string t0Cnt,
-           std::string pwmCnt)
-      : texts_{{Field::Freq, freq}, {Field::P0, p0},       {Field::P1, p1},
-               {Field::P2, p2},     {Field::T0Cnt, t0Cnt}, {Field::PWMCnt, pwmCnt}} {}
-
-  std::string Text(Field field) const override { return texts_.at(field); }
-  void SetText(Field field, const std::string& text) override {
-    if (texts_.at(field) == text) return;
-    texts_[field] = text;
-    log.push_back(std::string("set ") + FieldName(field) + " " + text);
-    if (const auto reaction = reactions.find(field); reaction != reactions.end()) {
-      reaction->second();
-    }
-  }
-  void ShowMessage(std::string_view message) override {
-    log.push_back("message " + std::string(message));
-  }
-
-  std::vector<std::string> log;
-  std::map<Field, std::function<void()>> reactions;
-
- private:
-  std::map<Field, std::string> texts_;
-};
 
 const std::string kFloorMessage = "message 不支持的时钟频率，默认频率为4MHz";
 
 TEST(NormalizeEntries, RefillsAllSixEmptyFieldsInOrderWithoutMessage) {
-  FakeForm form("", "", "", "", "", "");
+  test::FakeForm form = Form("", "", "", "", "", "");
   NormalizeEntries(form);
   EXPECT_EQ(form.log,
-            (std::vector<std::string>{"set P0 00000000", "set P1 00000000", "set P2 00000000",
-                                      "set Freq 4000000", "set T0Cnt 0", "set PWMCnt 0"}));
+            (std::vector<std::string>{"EditP0=00000000", "EditP1=00000000", "EditP2=00000000",
+                                      "EditFreq=4000000", "EditT0Cnt=0", "EditPWMCnt=0"}));
 }
 
 TEST(NormalizeEntries, LeavesFilledFieldsAloneAndBlanksAreNotEmpty) {
-  FakeForm form("4000000", " ", "1", "00000000", "007", "255");
+  test::FakeForm form = Form("4000000", " ", "1", "00000000", "007", "255");
   NormalizeEntries(form);
   EXPECT_TRUE(form.log.empty());
   EXPECT_EQ(form.Text(Field::P0), " ");
@@ -85,10 +52,10 @@ TEST(NormalizeEntries, FrequencyBelowTheFloorIsResetAfterTheMessage) {
       {"+499999", true}, {"+500000", false}, {"10000000", false}, {"99999999", false},
   };
   for (const auto& c : cases) {
-    FakeForm form(c.freq, "0", "0", "0", "0", "0");
+    test::FakeForm form = Form(c.freq, "0", "0", "0", "0", "0");
     NormalizeEntries(form);
     const std::vector<std::string> expected =
-        c.reset ? std::vector<std::string>{kFloorMessage, "set Freq 4000000"}
+        c.reset ? std::vector<std::string>{kFloorMessage, "EditFreq=4000000"}
                 : std::vector<std::string>{};
     EXPECT_EQ(form.log, expected) << c.freq;
     EXPECT_EQ(form.Text(Field::Freq), c.reset ? "4000000" : c.freq) << c.freq;
@@ -96,38 +63,38 @@ TEST(NormalizeEntries, FrequencyBelowTheFloorIsResetAfterTheMessage) {
 }
 
 TEST(NormalizeEntries, CountRefillReactsBeforeTheFrequencyMessage) {
-  FakeForm form("400000", "0", "0", "0", "", "0");
-  form.reactions[Field::T0Cnt] = [&form] { form.ShowMessage("不支持的晶振频率"); };
+  test::FakeForm form = Form("400000", "0", "0", "0", "", "0");
+  form.ReplaceReaction(Field::T0Cnt, [&form] { form.ShowMessage("不支持的晶振频率"); });
   NormalizeEntries(form);
-  EXPECT_EQ(form.log, (std::vector<std::string>{"set T0Cnt 0", "message 不支持的晶振频率",
-                                                kFloorMessage, "set Freq 4000000"}));
+  EXPECT_EQ(form.log, (std::vector<std::string>{"EditT0Cnt=0", "message 不支持的晶振频率",
+                                                kFloorMessage, "EditFreq=4000000"}));
 }
 
 TEST(NormalizeEntries, ReadsTheFrequencyAsItStandsAfterTheRefills) {
   // A reaction of a refill may itself change the frequency field.
-  FakeForm form("9", "", "0", "0", "0", "0");
-  form.reactions[Field::P0] = [&form] { form.SetText(Field::Freq, "500000"); };
+  test::FakeForm form = Form("9", "", "0", "0", "0", "0");
+  form.ReplaceReaction(Field::P0, [&form] { form.SetText(Field::Freq, "500000"); });
   NormalizeEntries(form);
-  EXPECT_EQ(form.log, (std::vector<std::string>{"set P0 00000000", "set Freq 500000"}));
+  EXPECT_EQ(form.log, (std::vector<std::string>{"EditP0=00000000", "EditFreq=500000"}));
 }
 
 TEST(NormalizeEntries, FrequencyThatIsNoIntegerEndsThePressAfterTheRefills) {
-  FakeForm form("12a4", "0", "", "0", "0", "");
+  test::FakeForm form = Form("12a4", "0", "", "0", "0", "");
   try {
     NormalizeEntries(form);
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "'12a4' is not a valid integer value");
   }
-  EXPECT_EQ(form.log, (std::vector<std::string>{"set P1 00000000", "set PWMCnt 0"}));
+  EXPECT_EQ(form.log, (std::vector<std::string>{"EditP1=00000000", "EditPWMCnt=0"}));
   EXPECT_EQ(form.Text(Field::Freq), "12a4");
 }
 
 TEST(NormalizeEntries, ErrorOfAReactionEndsTheNormalisation) {
-  FakeForm form("100", "0", "0", "0", "", "");
-  form.reactions[Field::T0Cnt] = [] { throw Error("Floating point division by zero"); };
+  test::FakeForm form = Form("100", "0", "0", "0", "", "");
+  form.ReplaceReaction(Field::T0Cnt, [] { throw Error("Floating point division by zero"); });
   EXPECT_THROW(NormalizeEntries(form), Error);
-  EXPECT_EQ(form.log, std::vector<std::string>{"set T0Cnt 0"});
+  EXPECT_EQ(form.log, std::vector<std::string>{"EditT0Cnt=0"});
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include "base/error.h"
 #include "codegen/derive.h"
-#include "text/gbk.h"
 #include "codegen/programs.h"
+#include "text/gbk.h"
 
 namespace pinloom::codegen {
 namespace {

@@ -12,13 +12,13 @@
 #include <QtTest>
 #include <map>
 
-#include "window/form9454.h"
 #include "assets/package_pins.h"
-#include "recording_dialogs.h"
+#include "tests/support/window_fixture.h"
+#include "window/form9454.h"
 
 using pinloom::controls::RadioGroup;
-using pinloom::window::TForm9454;
 using pinloom::test::RecordingDialogs;
+using pinloom::window::TForm9454;
 
 namespace {
 
@@ -59,18 +59,8 @@ class AccessibilityTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    dialogs_ = std::make_unique<RecordingDialogs>();
-    form_ = std::make_unique<TForm9454>(*dialogs_);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  }
-  void cleanup() {
-    form_.reset();
-    dialogs_.reset();
-  }
+  void init() { QVERIFY(window_.Open()); }
+  void cleanup() { QCOMPARE(window_.Close(), QStringList()); }
 
   void everyControlIsSpokenOnceByItsLabel();
   void pictureDescribesEveryPin();
@@ -88,12 +78,11 @@ class AccessibilityTest : public QObject {
   void resultsAreAnnouncedWithTheirLineCount();
 
  private:
-  std::unique_ptr<RecordingDialogs> dialogs_;
-  std::unique_ptr<TForm9454> form_;
+  pinloom::test::WindowFixture window_;
 };
 
 void AccessibilityTest::everyControlIsSpokenOnceByItsLabel() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   const QString bits = QStringLiteral("0 或 1，8 位");
   const QString count = QStringLiteral("数字，0 到 255");
   std::map<QWidget*, Spoken> expected{
@@ -116,7 +105,8 @@ void AccessibilityTest::everyControlIsSpokenOnceByItsLabel() {
       {f.ButtonSave, {QAccessible::Button, "另存为...", {}}},
       {f.ButtonAbout, {QAccessible::Button, "关于", {}}},
       {f.ButtonExit, {QAccessible::Button, "退出", {}}},
-      {f.Image1, {QAccessible::Graphic, "封装 S3F9454", pinloom::accessibility::PackagePictureDescription()}},
+      {f.Image1,
+       {QAccessible::Graphic, "封装 S3F9454", pinloom::accessibility::PackagePictureDescription()}},
   };
   // A pin list is named by the label beside it.
   for (const auto& column : f.PinLabels) {
@@ -158,7 +148,7 @@ void AccessibilityTest::everyControlIsSpokenOnceByItsLabel() {
 }
 
 void AccessibilityTest::pictureDescribesEveryPin() {
-  const QString description = Interface(form_->Image1)->text(QAccessible::Description);
+  const QString description = Interface(window_.form->Image1)->text(QAccessible::Description);
   for (const auto& side : {pinloom::assets::kLeftPins, pinloom::assets::kRightPins}) {
     for (const pinloom::assets::PinNames& pin : side) {
       const QString entry =
@@ -176,7 +166,7 @@ void AccessibilityTest::pictureDescribesEveryPin() {
 }
 
 void AccessibilityTest::tabAndShiftTabEnterEachRadioGroupOnItsSelection() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   const std::vector<RadioGroup*> groups = Groups(f);
   std::map<RadioGroup*, int> runs;
   for (RadioGroup* group : groups) {
@@ -226,7 +216,7 @@ void AccessibilityTest::tabAndShiftTabEnterEachRadioGroupOnItsSelection() {
 }
 
 void AccessibilityTest::focusFollowsASelectionFromCode() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   for (RadioGroup* group : Groups(f)) {
     const auto& items = group->Buttons();
     items.back()->setFocus();
@@ -236,7 +226,7 @@ void AccessibilityTest::focusFollowsASelectionFromCode() {
 }
 
 void AccessibilityTest::enterPressesEachButtonAndNothingElse() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   f.ButtonToB->setEnabled(true);
   f.ButtonSave->setEnabled(true);
   std::vector<std::unique_ptr<QSignalSpy>> spies;
@@ -288,12 +278,12 @@ void AccessibilityTest::enterPressesEachButtonAndNothingElse() {
       QVERIFY2(button->grab().toImage() == look, name);
   }
   // The buttons' handlers ran: a program was shown, the save dialog asked, the window closed.
-  QCOMPARE(dialogs_->proposals.size(), 1);
+  QCOMPARE(window_.dialogs->proposals.size(), 1);
   QVERIFY(!f.isVisible());
 }
 
 void AccessibilityTest::focusFrameIsPaintedFromTheFirstFrame() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   QTRY_COMPARE(QApplication::focusWidget(), f.ComboBoxP07);
   const QImage focused = f.ComboBoxP07->grab().toImage();
   f.ComboBoxP07->clearFocus();
@@ -310,7 +300,7 @@ void AccessibilityTest::focusFrameIsPaintedFromTheFirstFrame() {
 }
 
 void AccessibilityTest::messageWindowShowsASteadyFocusFrame() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   pinloom::controls::Memo* memo = f.MemoDisplay;
   const QColor highlight = memo->palette().color(QPalette::Highlight);
   const auto ring = [&](const QImage& image) {
@@ -363,7 +353,7 @@ void AccessibilityTest::messageWindowShowsASteadyFocusFrame() {
 }
 
 void AccessibilityTest::fieldsReportTheirWholeTextInOneRun() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   // Figures, counts and a lone character: one run from 0 to the end wherever it is asked.
   f.EditT0Cnt->SetText("255");
   f.EditP0->SetText("0");
@@ -387,7 +377,7 @@ void AccessibilityTest::fieldsReportTheirWholeTextInOneRun() {
 }
 
 void AccessibilityTest::entrySelectionIsNotReportedButTheUsersIs() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   f.EditFreq->setFocus();
   QTest::keyClick(f.EditFreq, Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), f.EditP0);
@@ -408,7 +398,7 @@ void AccessibilityTest::entrySelectionIsNotReportedButTheUsersIs() {
 }
 
 void AccessibilityTest::editsByAnAssistiveToolRunTheFieldsHandler() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   QAccessibleEditableTextInterface* edit = Interface(f.EditT0Cnt)->editableTextInterface();
   QVERIFY(edit);
   QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("0"));
@@ -425,7 +415,7 @@ void AccessibilityTest::editsByAnAssistiveToolRunTheFieldsHandler() {
 }
 
 void AccessibilityTest::listsReportTheirItemAndEachChange() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   pinloom::controls::DropDown* list = f.ComboBoxP07;
   QAccessibleInterface* iface = Interface(list);
   QAccessibleTextInterface* text = iface->textInterface();
@@ -446,7 +436,7 @@ void AccessibilityTest::listsReportTheirItemAndEachChange() {
 }
 
 void AccessibilityTest::radioItemsAreNotLabelledByTheirGroup() {
-  for (RadioGroup* group : Groups(*form_)) {
+  for (RadioGroup* group : Groups(*window_.form)) {
     for (QRadioButton* item : group->Buttons()) {
       QAccessibleInterface* iface = Interface(item);
       QCOMPARE(iface->text(QAccessible::Name), item->text());
@@ -459,7 +449,7 @@ void AccessibilityTest::radioItemsAreNotLabelledByTheirGroup() {
 }
 
 void AccessibilityTest::pictureIsAKeyboardStopAfterTheMessageWindow() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   const QImage plain = f.Image1->grab().toImage();
   f.MemoDisplay->setFocus();
   QTest::keyClick(f.MemoDisplay, Qt::Key_Tab);
@@ -483,7 +473,7 @@ void AccessibilityTest::pictureIsAKeyboardStopAfterTheMessageWindow() {
 }
 
 void AccessibilityTest::resultsAreAnnouncedWithTheirLineCount() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   QWidget* notice = f.findChild<QWidget*>(QStringLiteral("MessageNotice"));
   QVERIFY(notice);
   QCOMPARE(Interface(notice)->role(), QAccessible::Notification);

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tests/support/platform.h"
+
 using pinloom::dialogs::ApplicationTitle;
 using pinloom::dialogs::ApplicationTitleFor;
 using pinloom::dialogs::ErrorBoxText;
@@ -122,11 +124,11 @@ void DialogsTest::titleComesFromTheFirstArgument() {
 }
 
 void DialogsTest::titleOfAProgramStartedThroughALink() {
-#ifdef Q_OS_WIN
-  QSKIP(
-      "POSIX-specific: a symbolic link; QFile::link makes a shortcut on Windows, which no "
-      "process can be started through");
-#endif
+  if (pinloom::test::kWindows) {
+    QSKIP(
+        "POSIX-specific: a symbolic link; QFile::link makes a shortcut on Windows, which no "
+        "process can be started through");
+  }
   // This very program, started again through a link with a name of its own.
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -166,9 +168,9 @@ void DialogsTest::errorBoxAddsAFullStopAfterLaterCharacters() {
 }
 
 void DialogsTest::saveDialogOpensInTheProposedFolderWithOneFileType() {
-#ifdef Q_OS_WIN
-  QSKIP("Qt's file dialog; Windows shows the system's own, driven in the real session under Wine");
-#endif
+  if (pinloom::test::kWindows)
+    QSKIP(
+        "Qt's file dialog; Windows shows the system's own, driven in the real session under Wine");
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("programs")));

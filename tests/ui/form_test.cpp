@@ -13,22 +13,29 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include "window/form9454.h"
 #include "app/startup.h"
+#include "tests/support/test_files.h"
+#include "tests/support/window_fixture.h"
 #include "text/gbk.h"
-#include "recording_dialogs.h"
-#include "test_files.h"
+#include "window/form9454.h"
+#include "window/layout.h"
 
 using pinloom::controls::Edit;
 using pinloom::controls::RadioGroup;
-using pinloom::window::TForm9454;
 using pinloom::test::Golden;
 using pinloom::test::RecordingDialogs;
+using pinloom::window::TForm9454;
 
 namespace {
 
 QByteArray MemoBytes(const TForm9454& form) {
   return QByteArray::fromStdString(pinloom::text::ToGbk(form.MemoDisplay->Text()));
+}
+
+// A box of the window by name; the window itself for none.
+QWidget* Box(TForm9454& form, std::string_view name) {
+  if (name.empty()) return &form;
+  return form.findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
 }
 
 // Clicks the field (which selects all) and types the text key by key.
@@ -77,25 +84,14 @@ class FormTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    dialogs_ = std::make_unique<RecordingDialogs>();
-    form_ = std::make_unique<TForm9454>(*dialogs_);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->activateWindow();
-  }
-  void cleanup() {
-    form_.reset();
-    dialogs_.reset();
-    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
-  }
+  void init() { QVERIFY(window_.Open()); }
+  void cleanup() { QCOMPARE(window_.Close(), QStringList()); }
 
   void startsWithDefaults();
   void everyChoiceControlListsItsItemsInOrder();
   void everyControlFeedsItsOwnSetting_data();
   void everyControlFeedsItsOwnSetting();
-  void blocksSitWhereTheLayoutPutsThem_data();
-  void blocksSitWhereTheLayoutPutsThem();
+  void everyControlSitsWhereTheLayoutPutsIt();
   void tabOrderFollowsTheListAndSkipsDisabled();
   void radioGroupIsOneTabStopAndArrowsSelect();
   void clockSourceDrivesPresetAndOscillatorPins();
@@ -129,13 +125,12 @@ class FormTest : public QObject {
   void everyControlHasAnAccessibleName();
 
  private:
-  std::unique_ptr<RecordingDialogs> dialogs_;
-  std::unique_ptr<TForm9454> form_;
+  pinloom::test::WindowFixture window_;
   QHash<QString, pinloom::config::Settings> expected_;  // by row of a data-driven test
 };
 
 void FormTest::startsWithDefaults() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   QCOMPARE(f.windowTitle(), QStringLiteral("Pinloom"));
   QCOMPARE(f.objectName(), QStringLiteral("Form9454"));
   QCOMPARE(f.ReadSettings(), pinloom::config::Settings{});
@@ -168,7 +163,7 @@ void FormTest::startsWithDefaults() {
   QVERIFY(f.MemoDisplay->Text().empty());
   QVERIFY(!f.MemoDisplay->Centred());
   QCOMPARE(f.ProposedFileName(), QStringLiteral("VOVEda.src"));
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(window_.dialogs->shown.isEmpty());
 }
 
 void FormTest::everyChoiceControlListsItsItemsInOrder() {
@@ -224,12 +219,12 @@ void FormTest::everyChoiceControlListsItsItemsInOrder() {
         "ADC6[P0.6]", "ADC7[P0.7]", "ADC8[P2.6]", "GND[NC]"}},
   };
   int choiceControls = 0;
-  for (QWidget* w : form_->findChildren<QWidget*>()) {
+  for (QWidget* w : window_.form->findChildren<QWidget*>()) {
     if (qobject_cast<QComboBox*>(w) || dynamic_cast<RadioGroup*>(w)) ++choiceControls;
   }
   QCOMPARE(choiceControls, lists.size());  // no choice control left out of the table
   for (const auto& [name, expected] : lists) {
-    QWidget* w = form_->findChild<QWidget*>(QString::fromLatin1(name));
+    QWidget* w = window_.form->findChild<QWidget*>(QString::fromLatin1(name));
     QVERIFY2(w, name);
     QStringList shown;
     if (auto* group = dynamic_cast<RadioGroup*>(w)) {
@@ -302,7 +297,7 @@ void FormTest::everyControlFeedsItsOwnSetting() {
   QFETCH(QString, name);
   QFETCH(QString, typed);
   QFETCH(int, item);
-  QWidget* w = form_->findChild<QWidget*>(name);
+  QWidget* w = window_.form->findChild<QWidget*>(name);
   QVERIFY(w);
   // An internal clock source would enable P1.0 and P1.1 and preset the frequency; enabling them
   // directly keeps every other setting at its default.
@@ -316,84 +311,71 @@ void FormTest::everyControlFeedsItsOwnSetting() {
   } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
     QTest::mouseClick(box, Qt::LeftButton);
   }
-  QCOMPARE(form_->ReadSettings(), expected_.value(name));
+  QCOMPARE(window_.form->ReadSettings(), expected_.value(name));
 }
 
-void FormTest::blocksSitWhereTheLayoutPutsThem_data() {
-  QTest::addColumn<QString>("name");
-  QTest::addColumn<QRect>("rect");  // in the window's client area
-  const struct {
-    const char* name;
-    int x, y, w, h;
-  } rows[] = {
-      {"RadioGroupClock", 8, 0, 97, 105},
-      {"RadioGrouplvr", 8, 112, 97, 105},
-      {"RadioGroupdiv", 8, 224, 97, 89},
-      {"RadioGroupirq", 8, 320, 97, 57},
-      {"GroupBox2", 8, 384, 97, 57},
-      {"EditFreq", 18, 407, 55, 21},
-      {"GroupBox6", 8, 448, 97, 97},
-      {"EditP0", 32, 464, 57, 21},
-      {"EditP1", 32, 490, 57, 21},
-      {"EditP2", 32, 516, 57, 21},
-      {"RadioGroup2", 112, 0, 409, 217},
-      {"ComboBoxP07", 152, 16, 89, 21},
-      {"ComboBoxP00", 152, 184, 89, 21},
-      {"ComboBox9", 288, 16, 89, 21},
-      {"ComboBoxP10", 288, 184, 89, 21},
-      {"ComboBox17", 424, 16, 89, 21},
-      {"ComboBoxP20", 424, 184, 89, 21},
-      {"RadioGroupT0Div", 112, 224, 97, 89},
-      {"RadioGroupT0Int", 112, 320, 97, 57},
-      {"RadioGroupIntP01", 112, 384, 97, 57},
-      {"GroupBox3", 112, 448, 97, 97},
-      {"EditT0Cnt", 160, 464, 41, 21},
-      {"EditT0Cyc", 144, 490, 40, 21},
-      {"EditT0Freq", 144, 516, 40, 21},
-      {"RadioGroupWDDiv", 216, 224, 97, 89},
-      {"RadioGroupWDRun", 216, 320, 97, 57},
-      {"RadioGroupIntP00", 216, 384, 97, 57},
-      {"GroupBox4", 216, 448, 97, 97},
-      {"EditPWMCnt", 264, 464, 41, 21},
-      {"EditPF", 248, 516, 40, 21},
-      {"EditPW", 264, 490, 28, 21},
-      {"RadioGroupPWM", 320, 224, 97, 89},
-      {"RadioGroupPWMInt", 320, 320, 97, 57},
-      {"RadioGroupPWMRld", 320, 384, 97, 57},
-      {"RadioGroupPWMCnt", 320, 448, 97, 57},
-      {"Panel1", 320, 512, 97, 33},
-      {"CheckBoxADCRun", 328, 520, 81, 17},
-      {"RadioGroupADCDiv", 424, 224, 97, 89},
-      {"RadioGroupADCPin", 424, 320, 97, 225},
-      {"GroupBox7", 527, 0, 257, 217},
-      {"Image1", 535, 16, 241, 193},
-      {"GroupBox1", 527, 224, 257, 257},
-      {"MemoDisplay", 535, 240, 241, 233},
-      {"ButtonToC", 528, 488, 75, 25},
-      {"ButtonRun", 620, 488, 75, 25},
-      {"ButtonToB", 710, 488, 75, 25},
-      {"ButtonSave", 528, 520, 75, 25},
-      {"ButtonAbout", 620, 520, 75, 25},
-      {"ButtonExit", 710, 520, 75, 25},
+void FormTest::everyControlSitsWhereTheLayoutPutsIt() {
+  TForm9454& f = *window_.form;
+  QCOMPARE(f.size(), QSize(792, 553));
+  QCOMPARE(f.minimumSize(), f.maximumSize());
+  QSet<const QWidget*> placed;
+  // Where the control is in its box, and the box is the one the layout names.
+  const auto sits = [&](const QWidget* w, std::string_view in, const QRect& at) {
+    placed.insert(w);
+    const QWidget* box = w->parentWidget();
+    const QString boxName = box == &f ? QString() : box->objectName();
+    return boxName == QString::fromUtf8(in) && w->geometry() == at;
   };
-  for (const auto& row : rows) {
-    QTest::newRow(row.name) << QString::fromLatin1(row.name) << QRect(row.x, row.y, row.w, row.h);
+  using namespace pinloom::window;
+  for (const Place& place : Layout()) {
+    std::visit(
+        [&](const auto& p) {
+          using P = std::decay_t<decltype(p)>;
+          if constexpr (std::is_same_v<P, LabelPlace>) {
+            const auto labels =
+                Box(f, p.in)->template findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+            const auto here = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) {
+              return l->text() == QString::fromUtf8(p.text) && l->pos() == p.at.topLeft() &&
+                     (p.at.size().isEmpty() || l->size() == p.at.size());
+            });
+            QVERIFY2(here != labels.end(), p.text.data());
+            placed.insert(*here);
+          } else if constexpr (std::is_same_v<P, PinPlace>) {
+            const auto column = static_cast<std::size_t>(p.column);
+            const auto row = static_cast<std::size_t>(p.row);
+            QVERIFY(sits(f.PinLabels[column][row], "", p.label));
+            QVERIFY2(sits(f.*p.member, "", p.list), qPrintable((f.*p.member)->objectName()));
+          } else if constexpr (std::is_same_v<P, ButtonPlace>) {
+            QVERIFY2(sits(f.*p.member, "", QRect(p.at, kButtonSize)), p.name.data());
+          } else if constexpr (std::is_same_v<P, GroupPlace> || std::is_same_v<P, BoxPlace>) {
+            QVERIFY2(sits(f.*p.member, "", p.at), qPrintable((f.*p.member)->objectName()));
+          } else {
+            QVERIFY2(sits(f.*p.member, p.in, p.at), qPrintable((f.*p.member)->objectName()));
+          }
+        },
+        place);
+  }
+  // Nothing the window shows is left out of the layout: neither its own children nor those of
+  // its boxes (a radio group arranges its items itself).
+  const auto direct = [](const QWidget* parent) {
+    return parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  };
+  QList<QWidget*> shown = direct(&f);
+  for (QWidget* box : direct(&f)) {
+    if (qobject_cast<QFrame*>(box) && !qobject_cast<QAbstractScrollArea*>(box) &&
+        !dynamic_cast<RadioGroup*>(box) && !qobject_cast<QLabel*>(box)) {
+      shown += direct(box);
+    }
+  }
+  for (const QWidget* w : shown) {
+    if (!w->isVisibleTo(&f)) continue;
+    QVERIFY2(placed.contains(w), qPrintable(w->objectName() + QLatin1Char(' ') +
+                                            QString::fromLatin1(w->metaObject()->className())));
   }
 }
 
-void FormTest::blocksSitWhereTheLayoutPutsThem() {
-  QFETCH(QString, name);
-  QFETCH(QRect, rect);
-  QWidget* w = form_->findChild<QWidget*>(name);
-  QVERIFY2(w, qPrintable(name));
-  const QPoint topLeft = w->mapTo(form_.get(), QPoint(0, 0));
-  QCOMPARE(QRect(topLeft, w->size()), rect);
-  QCOMPARE(form_->size(), QSize(792, 553));
-  QCOMPARE(form_->minimumSize(), form_->maximumSize());
-}
-
 void FormTest::tabOrderFollowsTheListAndSkipsDisabled() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   const QStringList expected{
       "ComboBoxP07",      "EditPW",           "ComboBoxP06",      "EditT0Freq",
       "ComboBoxP05",      "ComboBoxP04",      "ComboBoxP03",      "ComboBoxP02",
@@ -431,7 +413,7 @@ void FormTest::tabOrderFollowsTheListAndSkipsDisabled() {
 }
 
 void FormTest::radioGroupIsOneTabStopAndArrowsSelect() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   f.RadioGroupT0Div->Buttons()[0]->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
   QCOMPARE(f.RadioGroupT0Div->ItemIndex(), 1);
@@ -447,7 +429,7 @@ void FormTest::radioGroupIsOneTabStopAndArrowsSelect() {
 }
 
 void FormTest::clockSourceDrivesPresetAndOscillatorPins() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   Choose(f.RadioGroupClock, 3);
   QCOMPARE(f.EditFreq->text(), QStringLiteral("3200000"));
   QVERIFY(f.ComboBoxP11->isEnabled());
@@ -464,11 +446,11 @@ void FormTest::clockSourceDrivesPresetAndOscillatorPins() {
   QVERIFY(!f.ComboBoxP11->isEnabled());
   // The preset changes no figure and shows nothing.
   QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("1.0245"));
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(window_.dialogs->shown.isEmpty());
 }
 
 void FormTest::pinModeEnablesItsInterruptGroupOnly() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   Choose(f.RadioGroupIntP00, 1);
   Choose(f.ComboBoxP00, 3);  // ADC 0
   QVERIFY(!f.RadioGroupIntP00->isEnabled());
@@ -511,17 +493,17 @@ void FormTest::filtersDiscardForeignCharacters() {
   QFETCH(QString, name);
   QFETCH(QString, typed);
   QFETCH(QString, kept);
-  auto* edit = form_->findChild<Edit*>(name);
+  auto* edit = window_.form->findChild<Edit*>(name);
   QVERIFY(edit);
   TypeInto(edit, typed);
   QCOMPARE(edit->text(), kept);
   QTest::keyClick(edit, Qt::Key_Backspace);
   QCOMPARE(edit->text(), kept.chopped(1));
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(window_.dialogs->shown.isEmpty());
 }
 
 void FormTest::filteredFieldKeysAndButtons() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   // Ctrl with a letter or Backspace types a control character, which the filter discards: no
   // cut, paste, undo, word deletion or select-all happens, and a selection stays as it was.
   QApplication::clipboard()->setText(QStringLiteral("9"));
@@ -559,7 +541,7 @@ void FormTest::filteredFieldKeysAndButtons() {
     QTest::mouseClick(e, Qt::LeftButton);
     QCOMPARE(e->selectedText(), e->text());
   }
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(window_.dialogs->shown.isEmpty());
 }
 
 // Text dragged onto any field, entry or figure, is refused and changes nothing. (The events go
@@ -567,7 +549,7 @@ void FormTest::filteredFieldKeysAndButtons() {
 void FormTest::dropsAreRefused() {
   QMimeData mime;
   mime.setText(QStringLiteral("12345678901234567890\nabc"));
-  const QList<Edit*> edits = form_->findChildren<Edit*>();
+  const QList<Edit*> edits = window_.form->findChildren<Edit*>();
   QVERIFY(edits.size() >= 10);
   for (Edit* edit : edits) {
     const QByteArray nameBytes = edit->objectName().toUtf8();
@@ -590,17 +572,17 @@ void FormTest::dropsAreRefused() {
     QVERIFY2(!drop.isAccepted(), name);
     QCOMPARE(edit->text(), before);
   }
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(window_.dialogs->shown.isEmpty());
 }
 
 void FormTest::newRadioSelectionRunsItsHandlerOnce() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   TypeInto(f.EditFreq, QStringLiteral("400000"));
   Choose(f.RadioGroupT0Div, 2);
-  QCOMPARE(dialogs_->shown, QStringList{"message: 不支持的晶振频率"});
+  QCOMPARE(window_.dialogs->shown, QStringList{"message: 不支持的晶振频率"});
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
   QCOMPARE(f.RadioGroupT0Div->ItemIndex(), 3);
-  QCOMPARE(dialogs_->shown,
+  QCOMPARE(window_.dialogs->shown,
            (QStringList{"message: 不支持的晶振频率", "message: 不支持的晶振频率"}));
 }
 
@@ -624,8 +606,8 @@ class LocaleWindow {
 }  // namespace
 
 void FormTest::commaLocaleReadsAndShowsCommas() {
-  form_.reset();
-  LocaleWindow window(QLocale(QLocale::German, QLocale::Germany), *dialogs_);
+  window_.form.reset();
+  LocaleWindow window(QLocale(QLocale::German, QLocale::Germany), *window_.dialogs);
   TForm9454& f = *window.form;
   QCOMPARE(f.locale().decimalPoint(), QStringLiteral(","));
   // The paste keeps the eight characters the field takes; "9999999," reads as 9999999.
@@ -637,15 +619,16 @@ void FormTest::commaLocaleReadsAndShowsCommas() {
   TypeInto(f.EditT0Cnt, QStringLiteral("1"));
   QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("0,819336354732513"));
   QCOMPARE(f.EditT0Freq->text(), QStringLiteral("1,22049999237061"));
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(window_.dialogs->shown.isEmpty());
   // A point is no decimal separator there.
   PasteInto(f.EditFreq, QStringLiteral("400000.5"));
-  QCOMPARE(dialogs_->shown, QStringList{"error: '400000.5' is not a valid floating point value."});
+  QCOMPARE(window_.dialogs->shown,
+           QStringList{"error: '400000.5' is not a valid floating point value."});
 }
 
 void FormTest::nonAsciiDecimalPointFallsBackToPoint() {
-  form_.reset();
-  LocaleWindow window(QLocale(QLocale::Persian, QLocale::Iran), *dialogs_);
+  window_.form.reset();
+  LocaleWindow window(QLocale(QLocale::Persian, QLocale::Iran), *window_.dialogs);
   TForm9454& f = *window.form;
   const QString point = f.locale().decimalPoint();
   QVERIFY2(point.size() != 1 || point.front().unicode() >= 0x80, qPrintable(point));
@@ -654,11 +637,11 @@ void FormTest::nonAsciiDecimalPointFallsBackToPoint() {
   TypeInto(f.EditPWMCnt, QStringLiteral("4"));
   QCOMPARE(f.EditPW->text(), QStringLiteral("1.5625"));
   PasteInto(f.EditFreq, QStringLiteral("400000.5"));
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(window_.dialogs->shown.isEmpty());
 }
 
 void FormTest::controlLayerLayout() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   // Drop-down lists open with rows 13 pixels high.
   f.ComboBoxP26->showPopup();
   QAbstractItemView* view = f.ComboBoxP26->view();
@@ -684,7 +667,7 @@ void FormTest::controlLayerLayout() {
 }
 
 void FormTest::controlShortcutsDoNothingButMenuPasteWorks() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   QApplication::clipboard()->setText(QStringLiteral("11"));
   f.EditP1->setFocus();
   f.EditP1->setCursorPosition(8);
@@ -742,7 +725,7 @@ void FormTest::menuPasteIsFoundWhateverItsLabel() {
     QVERIFY2(translator.load(translation), qPrintable(translation));
     QVERIFY(QApplication::installTranslator(&translator));
   }
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   f.EditFreq->selectAll();
   QApplication::clipboard()->setText(QStringLiteral("12\U0001F600\r\n3"));
   QMenu* menu = OpenContextMenu(f.EditFreq);
@@ -755,7 +738,8 @@ void FormTest::menuPasteIsFoundWhateverItsLabel() {
   QApplication::removeTranslator(&translator);
   // The window's own paste: one line, a character GBK lacks as '?', and the change handler ran.
   QCOMPARE(f.EditFreq->text(), QStringLiteral("12?"));
-  QCOMPARE(dialogs_->shown, QStringList{"error: '12?' is not a valid floating point value."});
+  QCOMPARE(window_.dialogs->shown,
+           QStringList{"error: '12?' is not a valid floating point value."});
 }
 
 void FormTest::menuShowsNoShortcutTheFilterDiscards_data() {
@@ -774,7 +758,7 @@ void FormTest::menuShowsNoShortcutTheFilterDiscards() {
   }
   QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);
   QApplication::clipboard()->setText(QStringLiteral("1"));
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   // Ctrl+letter types a control character, which a filtered field discards; a read-only figure
   // has no filter and takes its shortcuts.
   const struct {
@@ -836,7 +820,7 @@ void FormTest::qtTranslationComesFromQtsFolderAndIsOptional() {
 }
 
 void FormTest::clickSelectsAllSoTypingReplaces() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   QTest::mouseClick(f.EditFreq, Qt::LeftButton, {}, QPoint(3, 10));
   QCOMPARE(f.EditFreq->selectedText(), QStringLiteral("4000000"));
   QTest::keyClicks(f.EditFreq, QStringLiteral("8"));
@@ -848,7 +832,7 @@ void FormTest::clickSelectsAllSoTypingReplaces() {
 }
 
 void FormTest::textSetByTheProgramShowsFromItsFirstCharacter() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   TypeInto(f.EditT0Cnt, QStringLiteral("255"));
   TypeInto(f.EditPWMCnt, QStringLiteral("255"));
   for (Edit* figure : {f.EditT0Cyc, f.EditT0Freq, f.EditPW, f.EditPF}) {
@@ -876,17 +860,17 @@ void FormTest::textSetByTheProgramShowsFromItsFirstCharacter() {
 }
 
 void FormTest::frequencyIsCappedAtTenMegahertz() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   TypeInto(f.EditFreq, QStringLiteral("10000000"));
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(window_.dialogs->shown.isEmpty());
   TypeInto(f.EditFreq, QStringLiteral("10000001"));
-  QCOMPARE(dialogs_->shown, QStringList{"message: S3F9454时钟最高支持10MHz"});
+  QCOMPARE(window_.dialogs->shown, QStringList{"message: S3F9454时钟最高支持10MHz"});
   QCOMPARE(f.EditFreq->text(), QStringLiteral("10000000"));
-  dialogs_->shown.clear();
+  window_.dialogs->shown.clear();
   QTest::mouseClick(f.EditFreq, Qt::LeftButton);
   QTest::keyClick(f.EditFreq, Qt::Key_Backspace);
   QCOMPARE(f.EditFreq->text(), QString());
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(window_.dialogs->shown.isEmpty());
 }
 
 void FormTest::figuresFollowCountAndDivider_data() {
@@ -937,7 +921,7 @@ void FormTest::figuresFollowCountAndDivider() {
   QFETCH(QString, rate);
   QFETCH(QString, duty);
   QFETCH(QString, pwmRate);
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   TypeInto(f.EditFreq, freq);
   if (divider != 0) Choose(f.RadioGroupT0Div, divider);
   for (Edit* edit : {f.EditT0Cnt, f.EditPWMCnt}) {
@@ -949,11 +933,11 @@ void FormTest::figuresFollowCountAndDivider() {
   QCOMPARE(f.EditT0Freq->text(), rate);
   QCOMPARE(f.EditPW->text(), duty);
   QCOMPARE(f.EditPF->text(), pwmRate);
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(window_.dialogs->shown.isEmpty());
 }
 
 void FormTest::pwmClockShowsBaseRate() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   const char* expected[] = {"976.5625", "7812.5", "31250", "62500"};
   for (int item : {1, 2, 3, 0}) {
     Choose(f.RadioGroupPWM, item);
@@ -967,32 +951,33 @@ void FormTest::pwmClockShowsBaseRate() {
 }
 
 void FormTest::countAboveRangeResetsAndRecomputes() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   TypeInto(f.EditT0Cnt, QStringLiteral("256"));
-  QCOMPARE(dialogs_->shown, QStringList{"message: 取值范围：0~255"});
+  QCOMPARE(window_.dialogs->shown, QStringList{"message: 取值范围：0~255"});
   QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("255"));
   QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("262.295074462891"));
-  dialogs_->shown.clear();
+  window_.dialogs->shown.clear();
   TypeInto(f.EditFreq, QStringLiteral("499999"));
   PasteInto(f.EditT0Cnt, QStringLiteral("999"));
-  QCOMPARE(dialogs_->shown, (QStringList{"message: 取值范围：0~255", "message: 不支持的晶振频率"}));
+  QCOMPARE(window_.dialogs->shown,
+           (QStringList{"message: 取值范围：0~255", "message: 不支持的晶振频率"}));
   QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("262.295074462891"));
-  dialogs_->shown.clear();
+  window_.dialogs->shown.clear();
   TypeInto(f.EditPWMCnt, QStringLiteral("256"));
-  QCOMPARE(dialogs_->shown, QStringList{"message: 取值范围：0~255"});
+  QCOMPARE(window_.dialogs->shown, QStringList{"message: 取值范围：0~255"});
   QCOMPARE(f.EditPW->text(), QStringLiteral("98.4375"));
 }
 
 void FormTest::generationRefillsInOrderWithTwoMessages() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   for (Edit* e : {f.EditP0, f.EditP1, f.EditP2, f.EditT0Cnt, f.EditPWMCnt}) {
     QTest::mouseClick(e, Qt::LeftButton);
     QTest::keyClick(e, Qt::Key_Backspace);
   }
   TypeInto(f.EditFreq, QStringLiteral("400000"));
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(window_.dialogs->shown.isEmpty());
   QTest::mouseClick(f.ButtonRun, Qt::LeftButton);
-  QCOMPARE(dialogs_->shown,
+  QCOMPARE(window_.dialogs->shown,
            (QStringList{"message: 不支持的晶振频率", "message: 不支持的时钟频率，默认频率为4MHz"}));
   QCOMPARE(f.EditFreq->text(), QStringLiteral("4000000"));
   for (Edit* e : {f.EditP0, f.EditP1, f.EditP2}) QCOMPARE(e->text(), QStringLiteral("00000000"));
@@ -1002,19 +987,20 @@ void FormTest::generationRefillsInOrderWithTwoMessages() {
 }
 
 void FormTest::pastedNonNumberEndsInOneErrorBox() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   PasteInto(f.EditFreq, QStringLiteral("4e6"));
-  QCOMPARE(dialogs_->shown, QStringList{"error: '4e6' is not a valid floating point value."});
+  QCOMPARE(window_.dialogs->shown,
+           QStringList{"error: '4e6' is not a valid floating point value."});
   QCOMPARE(f.EditFreq->text(), QStringLiteral("4e6"));
-  dialogs_->shown.clear();
+  window_.dialogs->shown.clear();
   QTest::mouseClick(f.ButtonRun, Qt::LeftButton);
-  QCOMPARE(dialogs_->shown, QStringList{"error: '4e6' is not a valid integer value."});
+  QCOMPARE(window_.dialogs->shown, QStringList{"error: '4e6' is not a valid integer value."});
   QVERIFY(f.MemoDisplay->Text().empty());
   QVERIFY(!f.ButtonSave->isEnabled());
 }
 
 void FormTest::generateButtonsGiveGoldenPrograms() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   QTest::mouseClick(f.ButtonRun, Qt::LeftButton);
   QCOMPARE(MemoBytes(f), Golden("default.src"));
   QVERIFY(f.ButtonToB->isEnabled());
@@ -1025,25 +1011,25 @@ void FormTest::generateButtonsGiveGoldenPrograms() {
   QVERIFY(!f.ButtonToB->isEnabled());
   QVERIFY(f.ButtonSave->isEnabled());
   QCOMPARE(f.ProposedFileName(), QStringLiteral("VOVEda.c"));
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(window_.dialogs->shown.isEmpty());
   // Generating reads the figures nowhere: the defaults produced a run of no calculator.
   QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("1.0245"));
 }
 
 void FormTest::failedGenerationLeavesWindowAsItWas() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   QTest::mouseClick(f.ButtonRun, Qt::LeftButton);
   const std::string program = f.MemoDisplay->Text();
   PasteInto(f.EditP2, QStringLiteral("1o1"));
   QTest::mouseClick(f.ButtonToC, Qt::LeftButton);
-  QCOMPARE(dialogs_->shown, QStringList{"error: '1o1' is not a valid integer value."});
+  QCOMPARE(window_.dialogs->shown, QStringList{"error: '1o1' is not a valid integer value."});
   QCOMPARE(f.MemoDisplay->Text(), program);
   QVERIFY(f.ButtonToB->isEnabled());
   QCOMPARE(f.ProposedFileName(), QStringLiteral("VOVEda.src"));
 }
 
 void FormTest::enterAndEscapeDoNotCloseTheWindow() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   f.EditFreq->setFocus();
   QTest::keyClick(f.EditFreq, Qt::Key_Escape);
   QTest::keyClick(f.EditFreq, Qt::Key_Return);
@@ -1054,7 +1040,7 @@ void FormTest::enterAndEscapeDoNotCloseTheWindow() {
 }
 
 void FormTest::everyControlHasAnAccessibleName() {
-  const auto widgets = form_->findChildren<QWidget*>();
+  const auto widgets = window_.form->findChildren<QWidget*>();
   for (QWidget* w : widgets) {
     if (!w->focusPolicy() || w->objectName().isEmpty() || qobject_cast<QLabel*>(w)) continue;
     if (w->objectName().startsWith(QLatin1String("qt_"))) continue;

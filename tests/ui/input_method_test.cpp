@@ -3,12 +3,12 @@
 #include <QInputMethodEvent>
 #include <QtTest>
 
+#include "tests/support/recording_dialogs.h"
 #include "window/form9454.h"
-#include "recording_dialogs.h"
 
 using pinloom::controls::Edit;
-using pinloom::window::TForm9454;
 using pinloom::test::RecordingDialogs;
+using pinloom::window::TForm9454;
 
 namespace {
 

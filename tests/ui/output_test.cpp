@@ -1,11 +1,4 @@
 // The message window and the output buttons: About, upper case, save, and the button states.
-#include <QtGlobal>
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-
-#include <csignal>
-#endif
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,22 +7,24 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtGlobal>
 #include <QtTest>
 
+#include "base/version.h"
+#include "tests/support/dialog_watchdog.h"
+#include "tests/support/platform.h"
+#include "tests/support/test_files.h"
+#include "tests/support/window_fixture.h"
+#include "text/gbk.h"
 #include "window/about_text.h"
 #include "window/form9454.h"
 #include "window/output_actions.h"
-#include "base/version.h"
-#include "text/gbk.h"
-#include "dialog_watchdog.h"
-#include "recording_dialogs.h"
-#include "test_files.h"
 
-using pinloom::window::TForm9454;
 using pinloom::test::DialogWatchdog;
 using pinloom::test::Golden;
 using pinloom::test::ReadBytes;
 using pinloom::test::RecordingDialogs;
+using pinloom::window::TForm9454;
 
 namespace {
 
@@ -109,18 +104,11 @@ class OutputTest : public QObject {
 
  private slots:
   void init() {
-    dialogs_ = std::make_unique<RecordingDialogs>();
-    form_ = std::make_unique<TForm9454>(*dialogs_);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(window_.Open());
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
   }
-  void cleanup() {
-    form_.reset();
-    dialogs_.reset();
-    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
-  }
+  void cleanup() { QCOMPARE(window_.Close(), QStringList()); }
 
   void buttonStatesFollowEveryAction();
   void aboutTextIsCentredLineByLine();
@@ -133,13 +121,12 @@ class OutputTest : public QObject {
   void exitEndsTheEventLoop();
 
  private:
-  std::unique_ptr<RecordingDialogs> dialogs_;
-  std::unique_ptr<TForm9454> form_;
+  pinloom::test::WindowFixture window_;
   std::unique_ptr<QTemporaryDir> dir_;
 };
 
 void OutputTest::buttonStatesFollowEveryAction() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   struct Step {
     const char* action;
     bool upperCase, save;
@@ -148,7 +135,7 @@ void OutputTest::buttonStatesFollowEveryAction() {
   };
   const QString first = dir_->filePath(QStringLiteral("first.src"));
   const QString second = dir_->filePath(QStringLiteral("second"));
-  dialogs_->saveAnswers = {first, QString(), second};
+  window_.dialogs->saveAnswers = {first, QString(), second};
   const Step steps[] = {
       {"start", false, false, "VOVEda.src", false}, {"asm", true, true, "VOVEda.src", false},
       {"upper", true, true, "VOVEda.src", false},   {"save", true, true, first, false},
@@ -169,8 +156,8 @@ void OutputTest::buttonStatesFollowEveryAction() {
     QCOMPARE(f.ProposedFileName(), step.proposed);
     QVERIFY2(f.MemoDisplay->Centred() == step.centred, step.action);
   }
-  QCOMPARE(dialogs_->proposals, (QStringList{"VOVEda.src", first, "VOVEda.src"}));
-  QVERIFY(dialogs_->shown.isEmpty());
+  QCOMPARE(window_.dialogs->proposals, (QStringList{"VOVEda.src", first, "VOVEda.src"}));
+  QVERIFY(window_.dialogs->shown.isEmpty());
   // The saved files hold what the message window showed, upper-cased or not, and nothing else.
   QCOMPARE(ReadBytes(first),
            QByteArray::fromStdString(AsciiUpper(Golden("default.src").toStdString())));
@@ -178,7 +165,7 @@ void OutputTest::buttonStatesFollowEveryAction() {
 }
 
 void OutputTest::aboutTextIsCentredLineByLine() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   Click(f.ButtonRun);
   Click(f.ButtonAbout);
   const std::string text = f.MemoDisplay->Text();
@@ -189,11 +176,10 @@ void OutputTest::aboutTextIsCentredLineByLine() {
   QCOMPARE(lines[1], QStringLiteral("★Pinloom★"));
   QCOMPARE(lines[3], QStringLiteral("S3F9454 初始化程序生成器"));
   // major.minor of the program's version ("版本 1.0" for 1.0.0)
-  QCOMPARE(lines[5],
-           QStringLiteral("版本 ") +
-               QString::fromLatin1(pinloom::kVersion).section(QLatin1Char('.'), 0, 1));
-  QCOMPARE(lines[7],
-           QStringLiteral("技术交流：") + QString::fromUtf8(pinloom::window::kContactAddress.data()));
+  QCOMPARE(lines[5], QStringLiteral("版本 ") +
+                         QString::fromLatin1(pinloom::kVersion).section(QLatin1Char('.'), 0, 1));
+  QCOMPARE(lines[7], QStringLiteral("技术交流：") +
+                         QString::fromUtf8(pinloom::window::kContactAddress.data()));
   QCOMPARE(lines[9], QStringLiteral("☆Pinloom 开发组☆"));
   QVERIFY(lines[11].startsWith(QStringLiteral("问题反馈：")));
   QVERIFY(lines[13].startsWith(QStringLiteral("项目主页：")));
@@ -208,7 +194,7 @@ void OutputTest::aboutTextIsCentredLineByLine() {
 }
 
 void OutputTest::upperCaseTurnsAsciiLettersOnly() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   Click(f.ButtonRun);
   const std::string program = f.MemoDisplay->Text();
   Click(f.ButtonToB);
@@ -245,9 +231,9 @@ void OutputTest::upperCaseWorksOnCharactersNotBytes() {
 }
 
 void OutputTest::savesThroughTheRealDialog() {
-#ifdef Q_OS_WIN
-  QSKIP("Qt's file dialog; Windows shows the system's own, driven in the real session under Wine");
-#endif
+  if (pinloom::test::kWindows)
+    QSKIP(
+        "Qt's file dialog; Windows shows the system's own, driven in the real session under Wine");
   pinloom::dialogs::ModalDialogs real;
   TForm9454 form(real);
   form.show();
@@ -283,9 +269,7 @@ void OutputTest::savesThroughTheRealDialog() {
 }
 
 void OutputTest::cancelledSaveWritesNothing() {
-#ifdef Q_OS_WIN
-  QSKIP("Qt's file dialog; Windows shows the system's own instead");
-#endif
+  if (pinloom::test::kWindows) QSKIP("Qt's file dialog; Windows shows the system's own instead");
   pinloom::dialogs::ModalDialogs real;
   TForm9454 form(real);
   form.show();
@@ -312,12 +296,12 @@ void OutputTest::cancelledSaveWritesNothing() {
 }
 
 void OutputTest::saveToMissingFolderFailsWithItsPath() {
-  TForm9454& f = *form_;
+  TForm9454& f = *window_.form;
   Click(f.ButtonToC);
   const QString path = dir_->filePath(QStringLiteral("missing/VOVEda.c"));
-  dialogs_->saveAnswers = {path};
+  window_.dialogs->saveAnswers = {path};
   Click(f.ButtonSave);
-  QCOMPARE(dialogs_->shown,
+  QCOMPARE(window_.dialogs->shown,
            QStringList{"error: Cannot create file " + QDir::toNativeSeparators(path) + "."});
   QCOMPARE(f.ProposedFileName(), path);
   QVERIFY(!QFile::exists(path));
@@ -325,44 +309,39 @@ void OutputTest::saveToMissingFolderFailsWithItsPath() {
 }
 
 void OutputTest::shortWriteLeavesTheExistingFileAlone() {
-#ifndef Q_OS_UNIX
-  QSKIP("POSIX-specific: a file size limit (RLIMIT_FSIZE) makes the write stop short");
-#else
-  TForm9454& f = *form_;
+  if (!pinloom::test::CanLimitFileSize())
+    QSKIP("POSIX-specific: a file size limit (RLIMIT_FSIZE) makes the write stop short");
+  TForm9454& f = *window_.form;
   Click(f.ButtonRun);
   const QString path = dir_->filePath(QStringLiteral("kept.src"));
   const QByteArray previous("previous content\r\n");
   QVERIFY(WriteFile(path, previous));
-  dialogs_->saveAnswers = {path};
+  window_.dialogs->saveAnswers = {path};
 
-  // A file size limit below the program's 1327 bytes makes the write stop short.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 512;
-  QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Click(f.ButtonSave);
-  QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  {
+    // A file size limit below the program's 1327 bytes makes the write stop short.
+    const auto limit = pinloom::test::FileSizeLimit::Set(512);
+    QVERIFY(limit);
+    Click(f.ButtonSave);
+  }
 
-  QCOMPARE(dialogs_->shown, QStringList{"error: Stream write error."});
+  QCOMPARE(window_.dialogs->shown, QStringList{"error: Stream write error."});
   QCOMPARE(ReadBytes(path), previous);
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"kept.src"});
-#endif
 }
 
 void OutputTest::exitEndsTheEventLoop() {
-  Click(form_->ButtonRun);
+  Click(window_.form->ButtonRun);
   // Pressed from inside the application's own loop, which must end then, with code 0.
   QMetaObject::invokeMethod(
-      form_->ButtonExit, [this] { Click(form_->ButtonExit); }, Qt::QueuedConnection);
+      window_.form->ButtonExit, [this] { Click(window_.form->ButtonExit); }, Qt::QueuedConnection);
   QTimer giveUp;
   giveUp.setSingleShot(true);
   connect(&giveUp, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
   giveUp.start(10000);
   QCOMPARE(QApplication::exec(), 0);
-  QVERIFY(!form_->isVisible());
-  QVERIFY(dialogs_->shown.isEmpty());
+  QVERIFY(!window_.form->isVisible());
+  QVERIFY(window_.dialogs->shown.isEmpty());
 }
 
 int main(int argc, char* argv[]) {

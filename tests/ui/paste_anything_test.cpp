@@ -6,13 +6,6 @@
 //   PINLOOM_PASTE_SEED=n   another seed (the default one runs in CI)
 //   PINLOOM_PASTE_STEPS=n  another number of steps
 //   PINLOOM_PASTE_TRACE=1  print every step as it runs (to find the step of a crash)
-#include <QtGlobal>
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-
-#include <csignal>
-#endif
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -21,6 +14,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <QtTest>
 #include <algorithm>
 #include <charconv>
@@ -34,9 +28,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/platform.h"
+#include "tests/support/recording_dialogs.h"
+#include "text/gbk.h"
 #include "window/about_text.h"
 #include "window/form9454.h"
-#include "text/gbk.h"
 
 using pinloom::controls::Edit;
 using pinloom::window::TForm9454;
@@ -190,28 +186,7 @@ struct Snapshot {
 enum class Answer { Cancel, NewFile, ExistingFile, MissingFolder, Folder, ShortWrite };
 // A short write is forced through a file size limit, which is POSIX-specific: elsewhere the last
 // answer is never picked.
-#ifdef Q_OS_UNIX
-constexpr int kAnswers = 6;
-#else
-constexpr int kAnswers = 5;
-#endif
-
-class Recorder : public pinloom::dialogs::Dialogs {
- public:
-  void ShowMessage(QWidget*, const QString& text) override { shown << "message: " + text; }
-  void ShowError(QWidget*, const QString& message) override {
-    shown << "error: " + pinloom::dialogs::ErrorBoxText(message);
-  }
-  std::optional<QString> AskSaveFileName(QWidget*, const QString& proposed) override {
-    proposals << proposed;
-    if (answer.isEmpty()) return std::nullopt;
-    return answer;
-  }
-
-  QStringList shown;
-  QStringList proposals;
-  QString answer;  // empty: cancel
-};
+const int kAnswers = pinloom::test::CanLimitFileSize() ? 6 : 5;
 
 }  // namespace
 
@@ -220,9 +195,6 @@ class PasteAnythingTest : public QObject {
 
  private slots:
   void initTestCase() {
-#ifdef Q_OS_UNIX
-    std::signal(SIGXFSZ, SIG_IGN);  // a short write must fail the write, not end the process
-#endif
     if (const char* seed = std::getenv("PINLOOM_PASTE_SEED")) {
       seed_ = static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0));
     }
@@ -230,9 +202,7 @@ class PasteAnythingTest : public QObject {
     trace_ = std::getenv("PINLOOM_PASTE_TRACE") != nullptr;
     std::printf("paste-anything seed %u, %d steps\n", seed_, steps_);
   }
-  void cleanup() {
-    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
-  }
+  void cleanup() { QCOMPARE(QApplication::topLevelWidgets().size(), 0); }
 
   void windowOnlyEverShowsItsOwnOutcomes();
 
@@ -253,15 +223,13 @@ class PasteAnythingTest : public QObject {
   int Pick(std::size_t count) {
     return std::uniform_int_distribution<int>(0, static_cast<int>(count) - 1)(rng_);
   }
-  int Pick(int count) {
-    return std::uniform_int_distribution<int>(0, count - 1)(rng_);
-  }
+  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(rng_); }
 
   std::uint32_t seed_ = kDefaultSeed;
   int steps_ = kDefaultSteps;
   bool trace_ = false;
   std::mt19937 rng_;
-  Recorder dialogs_;
+  pinloom::test::RecordingDialogs dialogs_;
   TForm9454* form_ = nullptr;
   std::vector<Field> fields_;
   QTemporaryDir dir_;
@@ -273,6 +241,7 @@ class PasteAnythingTest : public QObject {
   enum class Action { Paste, Run, ToC, ToB, Save, About } action_ = Action::Paste;
   const Field* pasted_ = nullptr;
   Answer answer_ = Answer::Cancel;
+  QString savePath_;  // what the save dialog answers
 };
 
 QString PasteAnythingTest::RandomText() {
@@ -368,6 +337,7 @@ void PasteAnythingTest::windowOnlyEverShowsItsOwnOutcomes() {
       }
       case Action::Save: {
         answer_ = static_cast<Answer>(Pick(kAnswers));
+        savePath_ = QString();  // null: cancel
         if (answer_ == Answer::ExistingFile || answer_ == Answer::ShortWrite) {
           // Another file of the folder, or one made now with bytes of its own.
           if (files_.empty() || Pick(3) == 0) {
@@ -379,36 +349,30 @@ void PasteAnythingTest::windowOnlyEverShowsItsOwnOutcomes() {
           }
           auto it = files_.begin();
           std::advance(it, Pick(static_cast<int>(files_.size())));
-          dialogs_.answer = it->first;
+          savePath_ = it->first;
         } else if (answer_ == Answer::NewFile) {
-          dialogs_.answer = dir_.filePath(
+          savePath_ = dir_.filePath(
               (Pick(2) ? QStringLiteral("程序%1.src") : QStringLiteral("out%1")).arg(++fileCount_));
         } else if (answer_ == Answer::MissingFolder) {
-          dialogs_.answer = dir_.filePath(QStringLiteral("missing%1/VOVEda.c").arg(++fileCount_));
+          savePath_ = dir_.filePath(QStringLiteral("missing%1/VOVEda.c").arg(++fileCount_));
         } else if (answer_ == Answer::Folder) {
-          dialogs_.answer = dir_.filePath(QStringLiteral("folder"));
+          savePath_ = dir_.filePath(QStringLiteral("folder"));
         } else {
-          dialogs_.answer.clear();
+          savePath_.clear();
         }
         const char* kinds[] = {"cancel",         "new file", "existing file",
                                "missing folder", "folder",   "existing file, short write"};
         what = QStringLiteral("save, answered %1 %2")
-                   .arg(QLatin1String(kinds[static_cast<int>(answer_)]), Escaped(dialogs_.answer));
+                   .arg(QLatin1String(kinds[static_cast<int>(answer_)]), Escaped(savePath_));
         Trace(step, what);
-#ifdef Q_OS_UNIX
-        rlimit saved{};
-        if (answer_ == Answer::ShortWrite) {
-          // Below any program's size, so the write stops short.
-          QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-          rlimit small = saved;
-          small.rlim_cur = 256;
-          QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        }
-#endif
+        // Below any program's size, so the write stops short.
+        std::optional<pinloom::test::FileSizeLimit> limit =
+            answer_ == Answer::ShortWrite ? pinloom::test::FileSizeLimit::Set(256) : std::nullopt;
+        QVERIFY(limit || answer_ != Answer::ShortWrite);
+        dialogs_.saveAnswers = QStringList{savePath_};
         QTest::mouseClick(form.ButtonSave, Qt::LeftButton);
-#ifdef Q_OS_UNIX
-        if (answer_ == Answer::ShortWrite) QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
-#endif
+        dialogs_.saveAnswers.clear();  // a disabled button asked nothing
+        limit.reset();
         break;
       }
       default: {
@@ -555,8 +519,8 @@ QString PasteAnythingTest::CheckStep(const Snapshot& before, const Snapshot& aft
     case Action::Save:
       return CheckSave(before, after);
     case Action::About:
-      if (after.memo != pinloom::window::AboutText() || after.upperCaseEnabled || after.saveEnabled ||
-          after.proposed != before.proposed || !dialogs_.shown.isEmpty()) {
+      if (after.memo != pinloom::window::AboutText() || after.upperCaseEnabled ||
+          after.saveEnabled || after.proposed != before.proposed || !dialogs_.shown.isEmpty()) {
         return QStringLiteral("About did not show the About text with both buttons disabled");
       }
       break;
@@ -712,7 +676,7 @@ QString PasteAnythingTest::CheckSave(const Snapshot& before, const Snapshot& aft
       after.saveEnabled != before.saveEnabled) {
     return QStringLiteral("saving changed the message window or its buttons");
   }
-  const QString path = dialogs_.answer;
+  const QString path = savePath_;
   if (after.proposed != (answer_ == Answer::Cancel ? before.proposed : path)) {
     return QStringLiteral("the proposed name is %1 after the save").arg(Escaped(after.proposed));
   }

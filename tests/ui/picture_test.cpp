@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "window/form9454.h"
 #include "assets/jpeg_image.h"
-#include "recording_dialogs.h"
+#include "tests/support/recording_dialogs.h"
+#include "window/form9454.h"
 
 using pinloom::window::TForm9454;
 

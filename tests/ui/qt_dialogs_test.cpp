@@ -11,19 +11,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "dialogs/dialogs.h"
-#include "window/form9454.h"
 #include "app/startup.h"
-#include "dialog_watchdog.h"
-#include "test_files.h"
+#include "dialogs/dialogs.h"
+#include "tests/support/dialog_watchdog.h"
+#include "tests/support/platform.h"
+#include "tests/support/test_files.h"
+#include "window/form9454.h"
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
-using pinloom::window::TForm9454;
 using pinloom::test::Golden;
 using pinloom::test::ReadBytes;
+using pinloom::window::TForm9454;
 
 namespace {
 
@@ -103,9 +100,9 @@ void QtDialogsTest::saveDialogAndBoxesAreChineseAndKeepNoSettings() {
   for (const QString& text : {saveAs, lookIn, replace, yes, ok}) {
     QVERIFY2(text.contains(QRegularExpression("\\p{Han}")), qPrintable(text));
   }
-#ifdef Q_OS_WIN
-  QSKIP("Qt's file dialog; Windows shows the system's own, driven in the real session under Wine");
-#endif
+  if (pinloom::test::kWindows)
+    QSKIP(
+        "Qt's file dialog; Windows shows the system's own, driven in the real session under Wine");
 
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -156,13 +153,7 @@ void QtDialogsTest::settingsStayInMemory() {
     QCOMPARE(settings.value(QStringLiteral("probe")).toInt(), 1);
     QVERIFY2(!QFileInfo::exists(settings.fileName()), qPrintable(settings.fileName()));
   }
-#ifdef Q_OS_WIN
-  for (const wchar_t* key : {L"Software\\Unknown Organization", L"Software\\QtProject"}) {
-    HKEY handle = nullptr;
-    QVERIFY2(RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &handle) != ERROR_SUCCESS,
-             qPrintable(QString::fromWCharArray(key)));
-  }
-#endif
+  QCOMPARE(pinloom::test::QtRegistryKeys(), QStringList());
   QCOMPARE(FilesBelow(home->path()), QStringList());
 }
 

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "window/output_actions.h"
 #include "app/startup.h"
 #include "base/error.h"
+#include "window/output_actions.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {

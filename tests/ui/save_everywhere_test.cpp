@@ -9,13 +9,10 @@
 #include <QtTest>
 #include <functional>
 
-#include "window/output_actions.h"
 #include "base/error.h"
-#include "test_files.h"
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
+#include "tests/support/platform.h"
+#include "tests/support/test_files.h"
+#include "window/output_actions.h"
 
 using pinloom::test::ReadBytes;
 
@@ -61,25 +58,10 @@ std::function<void()> Make(Condition condition, const QString& path) {
     case Condition::kFolder:
       QDir().mkpath(path);
       break;
-#ifdef Q_OS_WIN
-    case Condition::kReadOnly: {
-      const std::wstring wide = QDir::toNativeSeparators(path).toStdWString();
-      SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY);
-      return [wide] { SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL); };
-    }
-    case Condition::kHeldOpen: {
-      const HANDLE held =
-          CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ,
-                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-      return [held] {
-        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-      };
-    }
-#else
     case Condition::kReadOnly:
+      return pinloom::test::MakeReadOnly(path);
     case Condition::kHeldOpen:
-      break;
-#endif
+      return pinloom::test::HoldOpenWithoutSharingDeletion(path);
   }
   return [] {};
 }
@@ -139,15 +121,15 @@ void SaveEverywhereTest::failureKeepsTheOldFile_data() {
   QTest::newRow("missing folder") << QStringLiteral("missing/VOVEda.c") << QByteArray()
                                   << Condition::kNone;
   QTest::newRow("a folder") << QStringLiteral("folder") << QByteArray() << Condition::kFolder;
-#ifdef Q_OS_WIN
-  // Windows only: a read-only file is refused to every user there (on POSIX root may write it;
-  // save_test runs that row as an ordinary user).
-  QTest::newRow("read-only file") << QStringLiteral("kept.src") << QByteArray("read-only\r\n")
-                                  << Condition::kReadOnly;
-  // Windows only: another program holds the file open without sharing its deletion.
-  QTest::newRow("file held open") << QStringLiteral("held.src") << QByteArray("held\r\n")
-                                  << Condition::kHeldOpen;
-#endif
+  if (pinloom::test::kWindows) {
+    // Windows only: a read-only file is refused to every user there (on POSIX root may write it;
+    // save_test runs that row as an ordinary user).
+    QTest::newRow("read-only file")
+        << QStringLiteral("kept.src") << QByteArray("read-only\r\n") << Condition::kReadOnly;
+    // Windows only: another program holds the file open without sharing its deletion.
+    QTest::newRow("file held open")
+        << QStringLiteral("held.src") << QByteArray("held\r\n") << Condition::kHeldOpen;
+  }
 }
 
 void SaveEverywhereTest::failureKeepsTheOldFile() {
@@ -169,7 +151,8 @@ void SaveEverywhereTest::failureKeepsTheOldFile() {
 }
 
 void SaveEverywhereTest::deviceNamesAreWrittenDirectly() {
-#ifdef Q_OS_WIN
+  if (!pinloom::test::kWindows)
+    QSKIP("Windows device names; POSIX devices (a character device, a FIFO) are rows of save_test");
   // NUL in any folder and with any extension is the device, never a file to replace. (The serial
   // and printer names are recognised alike; Wine would open the machine's ports for them.)
   QTemporaryDir dir;
@@ -180,29 +163,24 @@ void SaveEverywhereTest::deviceNamesAreWrittenDirectly() {
     QCOMPARE(Save(name), QString());
   }
   QCOMPARE(FilesBelow(dir.path()), QStringList());
-#else
-  QSKIP("Windows device names; POSIX devices (a character device, a FIFO) are rows of save_test");
-#endif
 }
 
 void SaveEverywhereTest::replacementKeepsTheFileAttributes() {
-#ifdef Q_OS_WIN
+  if (!pinloom::test::kWindows) {
+    QSKIP(
+        "Windows file attributes; owners, modes, ACLs and extended attributes are rows of "
+        "save_test");
+  }
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("hidden.src"));
   QVERIFY(Write(path, "old\r\n"));
-  const std::wstring wide = QDir::toNativeSeparators(path).toStdWString();
-  constexpr DWORD kAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  QVERIFY(SetFileAttributesW(wide.c_str(), kAttributes));
-  QCOMPARE(GetFileAttributesW(wide.c_str()) & kAttributes, kAttributes);
+  QVERIFY(pinloom::test::MakeHiddenSystem(path));
+  QVERIFY(pinloom::test::IsHiddenSystem(path));
   QCOMPARE(Save(path), QString());
   QCOMPARE(ReadBytes(path), QByteArray::fromStdString(kProgram));
-  QCOMPARE(GetFileAttributesW(wide.c_str()) & kAttributes, kAttributes);
+  QVERIFY(pinloom::test::IsHiddenSystem(path));
   QCOMPARE(FilesBelow(dir.path()), QStringList{QStringLiteral("hidden.src")});
-#else
-  QSKIP(
-      "Windows file attributes; owners, modes, ACLs and extended attributes are rows of save_test");
-#endif
 }
 
 QTEST_GUILESS_MAIN(SaveEverywhereTest)

@@ -19,11 +19,11 @@
 #include <map>
 #include <thread>
 
-#include "window/output_actions.h"
-#include "saving/save_system_calls.h"
 #include "app/startup.h"
 #include "base/error.h"
-#include "test_files.h"
+#include "saving/save_system_calls.h"
+#include "tests/support/test_files.h"
+#include "window/output_actions.h"
 
 using pinloom::test::Golden;
 using pinloom::test::ReadBytes;

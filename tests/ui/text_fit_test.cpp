@@ -15,9 +15,9 @@
 #include <QStyleOption>
 #include <QtTest>
 
-#include "window/form9454.h"
 #include "config/entry_fields.h"
-#include "recording_dialogs.h"
+#include "tests/support/recording_dialogs.h"
+#include "window/form9454.h"
 
 using pinloom::controls::Edit;
 using pinloom::window::TForm9454;

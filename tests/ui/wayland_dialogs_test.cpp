@@ -7,9 +7,9 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "app/startup.h"
 #include "dialogs/dialogs.h"
 #include "window/form9454.h"
-#include "app/startup.h"
 
 using pinloom::window::TForm9454;
 
