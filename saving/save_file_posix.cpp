@@ -1,5 +1,3 @@
-#include "saving/save_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -11,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "saving/save_file.h"
 #include "saving/save_system_calls.h"
 
 namespace pinloom::saving {

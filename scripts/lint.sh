@@ -10,7 +10,10 @@ jobs=$(nproc)
 
 # Generated sources (moc, resources) stay out; the headers our sources include are checked
 # through them (HeaderFilterRegex in .clang-tidy).
-own="^$root/(app|assets|base|bench|calc|codegen|config|fuzz|tests)/"
+# Our folders are the ones .clang-tidy names for headers.
+folders=$(sed -n "s|^HeaderFilterRegex: '/\(([^)]*)\)/.*|\1|p" "$root/.clang-tidy")
+[ -n "$folders" ] || { echo "no folder list in .clang-tidy's HeaderFilterRegex" >&2; exit 1; }
+own="^$root/($folders)/"
 
 # The databases only need configuring, but moc's and the resource compiler's output must exist
 # for the window's sources to parse, so the sanitizer build is brought up to date (the test

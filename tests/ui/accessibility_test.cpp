@@ -17,7 +17,6 @@
 #include "window/form9454.h"
 
 using pinloom::controls::RadioGroup;
-using pinloom::test::RecordingDialogs;
 using pinloom::window::TForm9454;
 
 namespace {

@@ -23,7 +23,6 @@
 using pinloom::test::DialogWatchdog;
 using pinloom::test::Golden;
 using pinloom::test::ReadBytes;
-using pinloom::test::RecordingDialogs;
 using pinloom::window::TForm9454;
 
 namespace {
