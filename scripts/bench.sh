@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-pinloom_install_missing
+pinloom_install_missing build test
 build="$root/build-bench"
 # The programs started below get a runtime folder of their own, as a session would give them.
 runtime=$(mktemp -d)

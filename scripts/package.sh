@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 source "$root/scripts/main_window.sh"
-pinloom_install_missing
+pinloom_install_missing build test
 jobs=$(nproc)
 out="$root/build-package"
 

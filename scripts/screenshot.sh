@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 source "$root/scripts/main_window.sh"
-pinloom_install_missing
+pinloom_install_missing build test
 program=${1:-$root/build/app/pinloom}
 shot=${2:-$root/docs/screenshot.png}
 if [ $# -eq 0 ]; then

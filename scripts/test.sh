@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-pinloom_install_missing
+pinloom_install_missing build test
 jobs=$(nproc)
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINLOOM_WERROR=ON \
   -DPINLOOM_BUILD_BENCH=ON

@@ -10,8 +10,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-PINLOOM_PACKAGES+=("${PINLOOM_WINDOWS_PACKAGES[@]}")
-pinloom_install_missing
+pinloom_install_missing build test windows
 jobs=${PINLOOM_JOBS:-$(nproc)}
 toolchain=$root/cmake/x86_64-w64-mingw32.cmake
 
