@@ -30,38 +30,11 @@ qt_prefix=$cache/qt
 # and lists stay as they are.
 pinloom_apt_source() {
   local work=$cache/apt
-  mkdir -p "$work/lists/partial" "$work/parts" "$work/src"
-  local list=$work/sources.list
-  : >"$list"
-  local f
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    awk -v out="$list" '
-      function flush() {
-        if (deb && uris != "" && suites != "") {
-          n = split(uris, u, " "); m = split(suites, s, " ")
-          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-            print "deb-src" (signed != "" ? " [signed-by=" signed "]" : "") " " u[i] " " s[j] " " comps >> out
-        }
-        deb = 0; uris = ""; suites = ""; comps = ""; signed = ""
-      }
-      /^[[:space:]]*$/ { flush(); next }
-      /^#/ { next }
-      /^Types:/ { deb = ($0 ~ /[[:space:]]deb([[:space:]]|$)/) }
-      /^URIs:/ { sub(/^URIs:[[:space:]]*/, ""); uris = $0 }
-      /^Suites:/ { sub(/^Suites:[[:space:]]*/, ""); suites = $0 }
-      /^Components:/ { sub(/^Components:[[:space:]]*/, ""); comps = $0 }
-      /^Signed-By:/ { sub(/^Signed-By:[[:space:]]*/, ""); signed = $0 }
-      END { flush() }' "$f"
-  done
-  if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^[[:space:]]*deb\([[:space:]]\)/deb-src\1/p' /etc/apt/sources.list >>"$list"
-  fi
-  local opts=(-o Dir::Etc::SourceList="$list" -o Dir::Etc::SourceParts="$work/parts"
-    -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
-    -o APT::Sandbox::User=root)
-  apt-get "${opts[@]}" update
-  (cd "$work/src" && apt-get "${opts[@]}" source --only-source "$@")
+  pinloom_private_apt "$work"
+  mkdir -p "$work/src"
+  pinloom_machine_sources deb-src >"$work/sources.list"
+  apt-get "${PINLOOM_APT_OPTS[@]}" update
+  (cd "$work/src" && apt-get "${PINLOOM_APT_OPTS[@]}" source --only-source "$@")
 }
 
 pinloom_build_jpeg() {
