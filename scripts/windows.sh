@@ -84,8 +84,15 @@ pinloom_build_qt() {
   touch "$qt_prefix/.done"
 }
 
+# One run at a time prepares the cache, and a run that finds it being prepared waits and then
+# takes what the other left: finished, or to be redone where the other was interrupted.
+mkdir -p "$cache"
+exec 7>"$cache.lock"
+if ! flock -n 7; then
+  echo "Waiting for another run that prepares $cache"
+  flock 7
+fi
 if [ ! -f "$qt_prefix/.done" ] || [ ! -f "$jpeg_prefix/.done" ]; then
-  mkdir -p "$cache"
   if [ ! -f "$cache/apt/.fetched" ]; then
     rm -rf "$cache/apt/src"
     pinloom_apt_source libjpeg-turbo qt6-base
@@ -94,18 +101,25 @@ if [ ! -f "$qt_prefix/.done" ] || [ ! -f "$jpeg_prefix/.done" ]; then
   pinloom_build_jpeg
   pinloom_build_qt
 fi
-# Qt's Chinese texts from Debian's qt6-translations-l10n, where the Windows Qt looks for them.
-mkdir -p "$qt_prefix/translations"
-cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$qt_prefix/translations/"
+# Qt's Chinese texts from Debian's qt6-translations-l10n, where the Windows Qt looks for them;
+# put in place by a rename, so that a build reading the old file keeps reading it whole.
+qm=/usr/share/qt6/translations/qtbase_zh_CN.qm
+if ! cmp -s "$qm" "$qt_prefix/translations/qtbase_zh_CN.qm"; then
+  mkdir -p "$qt_prefix/translations"
+  cp "$qm" "$qt_prefix/translations/qtbase_zh_CN.qm.new"
+  mv "$qt_prefix/translations/qtbase_zh_CN.qm.new" "$qt_prefix/translations/qtbase_zh_CN.qm"
+fi
 # Boost is header-only: the build machine's headers, through a folder that holds nothing else.
 boost=$cache/boost
 [ -e "$boost/boost" ] || { mkdir -p "$boost" && ln -sfn /usr/include/boost "$boost/boost"; }
 licences=$cache/licences
 if [ ! -d "$licences" ]; then
+  rm -rf "$licences.new"
   mkdir -p "$licences.new"
   cp "$qt_prefix"/licences/* "$jpeg_prefix"/licences/* "$licences.new/"
   mv "$licences.new" "$licences"
 fi
+exec 7>&-
 if [ "${1:-}" = deps ]; then
   echo "Qt for Windows: $qt_prefix"
   exit 0
