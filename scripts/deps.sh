@@ -48,11 +48,11 @@ pinloom_install_missing() {
   local list wanted=() missing=() p
   list=$(pinloom_packages "$@") || return 1
   mapfile -t wanted <<<"$list"
-  local -A installed=()
-  while read -r p; do installed[$p]=1; done < <(
-    dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' "${wanted[@]}" 2>/dev/null |
-      awk '$1 == "ii" { print $2 }')
-  for p in "${wanted[@]}"; do [ -n "${installed[$p]:-}" ] || missing+=("$p"); done
+  # Installed, or waiting only for triggers (as while another apt run goes on).
+  local installed
+  installed=$(dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' "${wanted[@]}" 2>/dev/null |
+    awk 'substr($1, 2, 1) ~ /[itW]/ { print $2 }') || true
+  for p in "${wanted[@]}"; do grep -qxF -- "$p" <<<"$installed" || missing+=("$p"); done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing missing packages: ${missing[*]}"
   local sudo=()
