@@ -6,7 +6,7 @@
 
 # Building and running the program (scripts/run.sh): a configure without tests needs no more.
 PINLOOM_BUILD_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libjpeg-dev libboost-dev
   # The drawing tool in assets/ is configured with the program.
   qt6-svg-dev
