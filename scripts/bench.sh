@@ -6,7 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-pinloom_install_missing
+source "$root/scripts/main_window.sh"
+pinloom_install_missing build test
 build="$root/build-bench"
 # The programs started below get a runtime folder of their own, as a session would give them.
 runtime=$(mktemp -d)
@@ -31,12 +32,7 @@ done
 peak_memory() {
   "$1" &
   local pid=$!
-  if [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
-    for _ in $(seq 100); do
-      xwininfo -root -tree 2>/dev/null | grep -q '"Pinloom"' && break
-      sleep 0.1
-    done
-  fi
+  [ "${QT_QPA_PLATFORM:-}" = offscreen ] || pinloom_main_window >/dev/null || true
   sleep 1
   awk '/^VmHWM/ {print $2}' "/proc/$pid/status"
   kill "$pid"
@@ -44,8 +40,9 @@ peak_memory() {
 }
 
 exe="$build/app/pinloom"
+functions=$(declare -f pinloom_wait_for pinloom_window_named pinloom_main_window peak_memory)
 xcb=$(QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
-  bash -c "$(declare -f peak_memory); peak_memory '$exe'" 2>/dev/null)
+  bash -c "$functions; peak_memory \"\$1\"" _ "$exe" 2>/dev/null)
 offscreen=$(QT_QPA_PLATFORM=offscreen peak_memory "$exe" 2>/dev/null)
 echo "== peak resident memory of $exe (target: at most 35 MiB)"
 for run in "Xvfb (xcb):$xcb" "offscreen:$offscreen"; do

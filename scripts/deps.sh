@@ -1,34 +1,58 @@
 #!/usr/bin/env bash
-# The one list of Debian packages the project needs, and the step that installs what is missing.
-PINLOOM_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools
-  libjpeg-dev qt6-translations-l10n
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth x11-utils xdotool imagemagick openbox
-  fonts-wqy-microhei fonts-liberation2 libx11-dev
+# The Debian packages the project needs, listed once in three sets; the step that installs what
+# is missing of chosen sets; and an apt state of a script's own, for fetching packages and
+# sources without changing the machine's apt configuration. Every name is one that Debian 12 and
+# Debian 13 both have.
+
+# Building and running the program (scripts/run.sh): a configure without tests needs no more.
+PINLOOM_BUILD_PACKAGES=(
+  build-essential cmake ninja-build
+  qt6-base-dev qt6-base-dev-tools libjpeg-dev libboost-dev
+  # The drawing tool in assets/ is configured with the program.
   qt6-svg-dev
-  dpkg-dev desktop-file-utils appstream appstream-compose lintian man-db locales debootstrap
-  acl dbus-daemon
+  # What the installed program depends on: its fonts and Qt's Chinese texts.
+  qt6-translations-l10n fonts-wqy-microhei fonts-liberation2
+)
+# What the tests, the benchmarks, the linters, the cross builds and the package checks add
+# (scripts/test.sh and the scripts it runs).
+PINLOOM_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-dev clang-tidy clang-format
+  g++-aarch64-linux-gnu qemu-user-static
+  xvfb xauth x11-utils xdotool imagemagick openbox libx11-dev acl dbus-daemon locales
   weston qt6-wayland
-  libboost-dev
-  g++-aarch64-linux-gnu qemu-user-static googletest
-  clang-tidy clang-format
   orca speech-dispatcher speech-dispatcher-audio-plugins libao4 espeak-ng at-spi2-core
   python3-pyatspi
+  dpkg-dev desktop-file-utils appstream appstream-compose lintian man-db debootstrap
 )
-# The Windows build and its Wine runs (scripts/windows.sh, which the test command runs too).
+# What the Windows build and its Wine runs add (scripts/windows.sh).
 PINLOOM_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis icoutils
 )
 
-pinloom_install_missing() {
-  local missing=()
-  local p
-  for p in "${PINLOOM_PACKAGES[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+# The packages of the named sets (build, test, windows), one a line.
+pinloom_packages() {
+  local set
+  for set in "$@"; do
+    case $set in
+      build) printf '%s\n' "${PINLOOM_BUILD_PACKAGES[@]}" ;;
+      test) printf '%s\n' "${PINLOOM_TEST_PACKAGES[@]}" ;;
+      windows) printf '%s\n' "${PINLOOM_WINDOWS_PACKAGES[@]}" ;;
+      *) echo "no package set '$set' (build, test, windows)" >&2; return 1 ;;
+    esac
   done
+}
+
+# pinloom_install_missing SET...: installs what is not installed of the named sets.
+pinloom_install_missing() {
+  local list wanted=() missing=() p
+  list=$(pinloom_packages "$@") || return 1
+  mapfile -t wanted <<<"$list"
+  # Installed, or waiting only for triggers (as while another apt run goes on).
+  local installed
+  installed=$(dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' "${wanted[@]}" 2>/dev/null |
+    awk 'substr($1, 2, 1) ~ /[itW]/ { print $2 }') || true
+  for p in "${wanted[@]}"; do grep -qxF -- "$p" <<<"$installed" || missing+=("$p"); done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing missing packages: ${missing[*]}"
   local sudo=()
@@ -39,22 +63,68 @@ pinloom_install_missing() {
     --no-install-recommends "${missing[@]}"
 }
 
+# pinloom_private_apt DIR [OPTION...]: an apt state in DIR (sources list DIR/sources.list, for the
+# caller to write; package lists, cache and an empty dpkg status of its own), so that nothing of
+# the machine's apt configuration changes. Sets PINLOOM_APT_OPTS, the apt-get options for it,
+# with the given apt options added.
+pinloom_private_apt() {
+  local dir=$1
+  shift
+  mkdir -p "$dir/lists/partial" "$dir/parts" "$dir/cache/archives/partial"
+  [ -f "$dir/status" ] || : >"$dir/status"
+  PINLOOM_APT_OPTS=(-o Dir::Etc::SourceList="$dir/sources.list" -o Dir::Etc::SourceParts="$dir/parts"
+    -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" -o Dir::State::status="$dir/status"
+    -o APT::Sandbox::User=root "$@")
+}
+
+# pinloom_machine_sources TYPE: one line "TYPE [signed-by=...] URI SUITE COMPONENT..." for each
+# archive and suite of the machine's own deb entries (one-line and deb822 lists), e.g. with TYPE
+# deb-src for their sources.
+pinloom_machine_sources() {
+  local type=$1 f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk -v type="$type" '
+      function flush() {
+        if (deb && uris != "" && suites != "") {
+          n = split(uris, u, " "); m = split(suites, s, " ")
+          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
+            print type (signed != "" ? " [signed-by=" signed "]" : "") " " u[i] " " s[j] " " comps
+        }
+        deb = 0; uris = ""; suites = ""; comps = ""; signed = ""
+      }
+      /^[[:space:]]*$/ { flush(); next }
+      /^#/ { next }
+      /^Types:/ { deb = ($0 ~ /[[:space:]]deb([[:space:]]|$)/) }
+      /^URIs:/ { sub(/^URIs:[[:space:]]*/, ""); uris = $0 }
+      /^Suites:/ { sub(/^Suites:[[:space:]]*/, ""); suites = $0 }
+      /^Components:/ { sub(/^Components:[[:space:]]*/, ""); comps = $0 }
+      /^Signed-By:/ { sub(/^Signed-By:[[:space:]]*/, ""); signed = $0 }
+      END { flush() }' "$f"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -n "s/^[[:space:]]*deb[[:space:]]/$type /p" "$f"
+  done
+}
+
 # The aarch64 test run needs glibc's iconv modules for aarch64, which the cross toolchain's libc
-# lacks: they are taken out of Debian's libc6:arm64 into DIR (not installed, so that the build
-# machine's own libc stays as it is). Prints the folder to pass as GCONV_PATH.
+# lacks: they are taken out of Debian's libc6:arm64, downloaded through an arm64-only apt state
+# of its own (DIR-apt) and unpacked into DIR, not installed. Prints the folder to pass as
+# GCONV_PATH.
 pinloom_arm64_gconv() {
   local dir=$1
   local gconv="$dir/usr/lib/aarch64-linux-gnu/gconv"
   if [ ! -f "$gconv/GBK.so" ]; then
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-      "${sudo[@]}" dpkg --add-architecture arm64
-      "${sudo[@]}" apt-get update >&2
-    fi
+    local apt=$dir-apt
+    pinloom_private_apt "$apt" -o APT::Architecture=arm64 -o APT::Architectures=arm64
+    pinloom_machine_sources deb >"$apt/sources.list"
+    apt-get "${PINLOOM_APT_OPTS[@]}" update >&2
+    rm -f "$apt"/libc6_*.deb
+    (cd "$apt" && apt-get "${PINLOOM_APT_OPTS[@]}" download libc6 >&2)
+    rm -rf "$dir"
     mkdir -p "$dir"
-    (cd "$dir" && rm -f libc6_*_arm64.deb && apt-get download libc6:arm64 >&2)
-    dpkg-deb -x "$dir"/libc6_*_arm64.deb "$dir"
+    dpkg-deb -x "$apt"/libc6_*_arm64.deb "$dir"
   fi
   echo "$gconv"
 }

@@ -34,7 +34,7 @@ trap 'rm -f "$log"' EXIT
 tidy() {
   local build=$1 files=$2
   # run-clang-tidy exits non-zero when clang-tidy does, and every finding is an error.
-  if ! run-clang-tidy-14 -p "$build" -j "$jobs" -quiet "$files" >"$log" 2>&1; then
+  if ! run-clang-tidy -p "$build" -j "$jobs" -quiet "$files" >"$log" 2>&1; then
     sed -r 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '(error|warning):' | sort -u || cat "$log"
     failed=1
   fi

@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 source "$root/scripts/main_window.sh"
-pinloom_install_missing
+pinloom_install_missing build test
 jobs=$(nproc)
 out="$root/build-package"
 
@@ -46,7 +46,7 @@ fail() {
 echo "== building the package"
 build_package "$root" "$out/a" 022
 debs=("$out"/a/pinloom_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $out/a"
+{ [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "expected one .deb in $out/a"
 deb=${debs[0]}
 check="$out/check"
 rm -rf "$check"
@@ -70,7 +70,7 @@ report=$(appstreamcli compose --no-net --no-color --print-report=full --origin=p
 echo "$report"
 if grep -q 'icon-not-found' <<<"$report"; then fail "appstreamcli compose: icon-not-found"; fi
 catalog=$(find "$check/compose" -name pinloom.xml.gz)
-[ -n "$catalog" ] && zgrep -q '<id>org.example.Pinloom</id>' "$catalog" ||
+{ [ -n "$catalog" ] && zgrep -q '<id>org.example.Pinloom</id>' "$catalog"; } ||
   fail "appstreamcli compose left the component out of the catalog"
 
 echo "== man --warnings"
@@ -162,6 +162,7 @@ for font in $cjk_fonts; do
     [ "$other" = "$font" ] || ! in_chroot "$dir" dpkg -s "$other" >/dev/null 2>&1 ||
       fail "$other is installed in the $font chroot"
   done
+  # shellcheck disable=SC2016 # dpkg-query's own fields
   in_chroot "$dir" dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' 'fonts-*' |
     sed -n 's/^ii  */  font package: /p'
   in_chroot "$dir" env HOME=/tmp/pinloom-check XDG_RUNTIME_DIR=/tmp/pinloom-check/runtime \
@@ -244,11 +245,12 @@ window_class() {
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
+functions=$(declare -f pinloom_wait_for pinloom_window_named pinloom_main_window window_class)
 class=$(HOME="$check/home" XDG_RUNTIME_DIR="$check/runtime" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
   dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" \
-  bash -c "$(declare -f pinloom_main_window window_class); window_class '$check/root/usr/bin/pinloom'" 2>/dev/null)
+  bash -c "$functions; window_class \"\$1\"" _ "$check/root/usr/bin/pinloom" 2>/dev/null)
 entry=$(sed -n 's/^StartupWMClass=//p' "$tree/applications/org.example.Pinloom.desktop")
-[ -n "$class" ] && [ "$class" = "$entry" ] ||
+{ [ -n "$class" ] && [ "$class" = "$entry" ]; } ||
   fail "StartupWMClass=$entry but the window's class is '$class'"
 echo "$class"
 echo "== package checks passed"

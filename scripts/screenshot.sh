@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 source "$root/scripts/main_window.sh"
-pinloom_install_missing
+pinloom_install_missing build test
 program=${1:-$root/build/app/pinloom}
 shot=${2:-$root/docs/screenshot.png}
 if [ $# -eq 0 ]; then
@@ -37,7 +37,8 @@ photograph() {
   wait "$pid" 2>/dev/null || true
 }
 
+functions=$(declare -f pinloom_wait_for pinloom_window_named pinloom_main_window photograph)
 HOME="$scratch" XDG_RUNTIME_DIR="$scratch/runtime" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 1024x768x24" \
-  bash -c "$(declare -f pinloom_main_window photograph); photograph '$program' '$shot'"
+  bash -c "$functions; photograph \"\$1\" \"\$2\"" _ "$program" "$shot"
 echo "$shot"

@@ -4,14 +4,28 @@
 # each fuzz target briefly; then the core with the software extended type (here and on aarch64
 # under qemu), the Windows build under Wine (scripts/windows.sh), and last the .deb with its checks
 # (scripts/package.sh).
+#   bash scripts/test.sh            # everything
+#   bash scripts/test.sh --quick    # the build in build/ and its core and window tests only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+quick=
+case ${1:-} in
+  "") ;;
+  --quick) quick=1 ;;
+  *) echo "usage: bash scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 source "$root/scripts/deps.sh"
-pinloom_install_missing
+pinloom_install_missing build test
 jobs=$(nproc)
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINLOOM_WERROR=ON \
-  -DPINLOOM_BUILD_BENCH=ON
+  -DBUILD_TESTING=ON -DPINLOOM_BUILD_BENCH=ON
 cmake --build "$root/build" -j "$jobs"
+if [ -n "$quick" ]; then
+  # The tests that start a real program (X servers, window managers, Wayland, the screen reader)
+  # carry the label "real".
+  ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE real
+  exit 0
+fi
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 # Sanitizer build with clang, so that every change compiles warning-free with both compilers

@@ -10,8 +10,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-PINLOOM_PACKAGES+=("${PINLOOM_WINDOWS_PACKAGES[@]}")
-pinloom_install_missing
+pinloom_install_missing build test windows
 jobs=${PINLOOM_JOBS:-$(nproc)}
 toolchain=$root/cmake/x86_64-w64-mingw32.cmake
 
@@ -31,38 +30,11 @@ qt_prefix=$cache/qt
 # and lists stay as they are.
 pinloom_apt_source() {
   local work=$cache/apt
-  mkdir -p "$work/lists/partial" "$work/parts" "$work/src"
-  local list=$work/sources.list
-  : >"$list"
-  local f
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    awk -v out="$list" '
-      function flush() {
-        if (deb && uris != "" && suites != "") {
-          n = split(uris, u, " "); m = split(suites, s, " ")
-          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-            print "deb-src" (signed != "" ? " [signed-by=" signed "]" : "") " " u[i] " " s[j] " " comps >> out
-        }
-        deb = 0; uris = ""; suites = ""; comps = ""; signed = ""
-      }
-      /^[[:space:]]*$/ { flush(); next }
-      /^#/ { next }
-      /^Types:/ { deb = ($0 ~ /[[:space:]]deb([[:space:]]|$)/) }
-      /^URIs:/ { sub(/^URIs:[[:space:]]*/, ""); uris = $0 }
-      /^Suites:/ { sub(/^Suites:[[:space:]]*/, ""); suites = $0 }
-      /^Components:/ { sub(/^Components:[[:space:]]*/, ""); comps = $0 }
-      /^Signed-By:/ { sub(/^Signed-By:[[:space:]]*/, ""); signed = $0 }
-      END { flush() }' "$f"
-  done
-  if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^[[:space:]]*deb\([[:space:]]\)/deb-src\1/p' /etc/apt/sources.list >>"$list"
-  fi
-  local opts=(-o Dir::Etc::SourceList="$list" -o Dir::Etc::SourceParts="$work/parts"
-    -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
-    -o APT::Sandbox::User=root)
-  apt-get "${opts[@]}" update
-  (cd "$work/src" && apt-get "${opts[@]}" source --only-source "$@")
+  pinloom_private_apt "$work"
+  mkdir -p "$work/src"
+  pinloom_machine_sources deb-src >"$work/sources.list"
+  apt-get "${PINLOOM_APT_OPTS[@]}" update
+  (cd "$work/src" && apt-get "${PINLOOM_APT_OPTS[@]}" source --only-source "$@")
 }
 
 pinloom_build_jpeg() {
@@ -112,8 +84,15 @@ pinloom_build_qt() {
   touch "$qt_prefix/.done"
 }
 
+# One run at a time prepares the cache, and a run that finds it being prepared waits and then
+# takes what the other left: finished, or to be redone where the other was interrupted.
+mkdir -p "$cache"
+exec 7>"$cache.lock"
+if ! flock -n 7; then
+  echo "Waiting for another run that prepares $cache"
+  flock 7
+fi
 if [ ! -f "$qt_prefix/.done" ] || [ ! -f "$jpeg_prefix/.done" ]; then
-  mkdir -p "$cache"
   if [ ! -f "$cache/apt/.fetched" ]; then
     rm -rf "$cache/apt/src"
     pinloom_apt_source libjpeg-turbo qt6-base
@@ -122,18 +101,25 @@ if [ ! -f "$qt_prefix/.done" ] || [ ! -f "$jpeg_prefix/.done" ]; then
   pinloom_build_jpeg
   pinloom_build_qt
 fi
-# Qt's Chinese texts from Debian's qt6-translations-l10n, where the Windows Qt looks for them.
-mkdir -p "$qt_prefix/translations"
-cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$qt_prefix/translations/"
+# Qt's Chinese texts from Debian's qt6-translations-l10n, where the Windows Qt looks for them;
+# put in place by a rename, so that a build reading the old file keeps reading it whole.
+qm=/usr/share/qt6/translations/qtbase_zh_CN.qm
+if ! cmp -s "$qm" "$qt_prefix/translations/qtbase_zh_CN.qm"; then
+  mkdir -p "$qt_prefix/translations"
+  cp "$qm" "$qt_prefix/translations/qtbase_zh_CN.qm.new"
+  mv "$qt_prefix/translations/qtbase_zh_CN.qm.new" "$qt_prefix/translations/qtbase_zh_CN.qm"
+fi
 # Boost is header-only: the build machine's headers, through a folder that holds nothing else.
 boost=$cache/boost
 [ -e "$boost/boost" ] || { mkdir -p "$boost" && ln -sfn /usr/include/boost "$boost/boost"; }
 licences=$cache/licences
 if [ ! -d "$licences" ]; then
+  rm -rf "$licences.new"
   mkdir -p "$licences.new"
   cp "$qt_prefix"/licences/* "$jpeg_prefix"/licences/* "$licences.new/"
   mv "$licences.new" "$licences"
 fi
+exec 7>&-
 if [ "${1:-}" = deps ]; then
   echo "Qt for Windows: $qt_prefix"
   exit 0

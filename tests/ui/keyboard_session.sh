@@ -9,12 +9,13 @@ golden=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/pinloom-keys.XXXXXX")
 pid=
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 # Nothing the program or its dialogs write may land outside the test's folder.
+# shellcheck source-path=SCRIPTDIR source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 pinloom_private_folders "$work"
 mkdir -p "$work/out"
@@ -27,34 +28,37 @@ fail() {
 
 "$program" &
 pid=$!
-main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pinloom$' | head -n 1)
-[ -n "$main" ] || fail "no window named Pinloom"
+main=$(pinloom_wait_for 30 "a visible window named Pinloom" pinloom_window_named '^Pinloom$') ||
+  fail "no window named Pinloom"
 timeout 10 xdotool windowfocus --sync "$main" || fail "the window does not take the keyboard"
 
 keys() { xdotool key --delay 40 "$@"; }
 
+# Prints the window the keyboard is on when it is a visible window of the program other than the
+# main one.
+focus_on_dialog() {
+  local focus
+  focus=$(xdotool getwindowfocus) || return 1
+  [ "$focus" != "$main" ] && xdotool search --onlyvisible --pid "$pid" | grep -qx "$focus" &&
+    echo "$focus"
+}
+# True once PATH has been written and window FOCUS is no longer shown.
+saved_and_closed() {  # saved_and_closed PATH FOCUS
+  [ -s "$1" ] && ! xdotool search --onlyvisible --pid "$pid" | grep -qx "$2"
+}
+
 # Waits for the save dialog to take the keyboard, types the path into it and waits for the file.
 save_as() {
-  local path=$1 focus=
-  for _ in $(seq 100); do
-    focus=$(xdotool getwindowfocus)
-    [ "$focus" != "$main" ] && xdotool search --onlyvisible --pid "$pid" | grep -qx "$focus" && break
-    focus=
-    sleep 0.1
-  done
-  [ -n "$focus" ] || fail "the save dialog does not take the keyboard"
+  local path=$1 focus
+  focus=$(pinloom_wait_for 10 "the save dialog to take the keyboard" focus_on_dialog) ||
+    fail "the save dialog does not take the keyboard"
   keys ctrl+a
   xdotool type --delay 20 "$path"
   keys Return
-  for _ in $(seq 100); do
-    if [ -s "$path" ] && ! xdotool search --onlyvisible --pid "$pid" | grep -qx "$focus"; then
-      # There is no window manager here to give the keyboard back to the window.
-      timeout 10 xdotool windowfocus --sync "$main" || fail "the window does not take the keyboard back"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "nothing saved to $path, or the save dialog stays open"
+  pinloom_wait_for 10 "$path to be saved and the save dialog to close" \
+    saved_and_closed "$path" "$focus" || fail "nothing saved to $path, or the save dialog stays open"
+  # There is no window manager here to give the keyboard back to the window.
+  timeout 10 xdotool windowfocus --sync "$main" || fail "the window does not take the keyboard back"
 }
 
 # The focus starts on P0.7; backwards past the check box, the package picture, the message
@@ -68,17 +72,15 @@ cmp "$work/out/program.c" "$golden/default.c" || fail "the saved C program is no
 # Back to 汇编语言, then 转换大写 and 另存为...
 keys shift+Tab Return Tab Return Tab Return
 save_as "$work/out/program.src"
+# shellcheck disable=SC2018,SC2019 # ASCII letters in every locale
 iconv -f GBK -t UTF-8 "$golden/default.src" | tr a-z A-Z | iconv -f UTF-8 -t GBK >"$work/upper.src"
 cmp "$work/out/program.src" "$work/upper.src" ||
   fail "the saved assembly program is not the golden one upper-cased"
 
 # 关于, then 退出.
 keys Tab Return Tab Return
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program is still running after 退出"
+pinloom_wait_for 10 "the program to end after 退出" pinloom_process_gone "$pid" ||
+  fail "the program is still running after 退出"
 status=0
 wait "$pid" || status=$?
 pid=

@@ -15,6 +15,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source-path=SCRIPTDIR source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 # The program's visible windows whose title (_NET_WM_NAME, UTF-8 in any locale) is $1; all of
 # them when $1 is empty.
@@ -27,16 +28,17 @@ windows_titled() {
     fi
   done
 }
-# Waits up to 20 s for a window titled $1 other than those listed in $2 (one a line); prints its
-# id.
-wait_window() {
+# The last of the windows titled $1 other than those listed in $2 (one a line); fails when there
+# is none.
+other_window() {
   local id
-  for _ in $(seq 200); do
-    id=$(windows_titled "$1" | grep -vxF -e "${2:-none}" | tail -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
+  id=$(windows_titled "$1" | grep -vxF -e "${2:-none}" | tail -1)
+  [ -n "$id" ] && echo "$id"
+}
+# Waits up to 20 s for a window titled $1 other than those listed in $2; prints its id.
+wait_window() {
+  local what="a window of the program${1:+ titled $1}${2:+ other than $(echo "$2" | tr '\n' ' ')}"
+  pinloom_wait_for 20 "$what" other_window "$1" "${2:-}"
 }
 shot() { [ -n "$shots" ] && import -window root "$shots/$1.png"; }
 
@@ -94,10 +96,10 @@ check "no temporary file is left" test "$(ls -A "$work/folder")" = kept.src
 check "nothing is written to HOME" test -z "$(ls -A "$work/home")"
 click 750 532  # 退出
 status=
-for _ in $(seq 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; status=$?; break; fi
-  sleep 0.1
-done
+if pinloom_wait_for 10 "the program to end after 退出" pinloom_process_gone "$pid"; then
+  wait "$pid"
+  status=$?
+fi
 pid_left=$pid
 pid=
 check "the program ends with status 0 (got ${status:-none})" test "${status:-x}" = 0

@@ -12,6 +12,7 @@ if [ "${1:-}" = --inside ]; then
 fi
 program=$1
 transcript=${2:-}
+# shellcheck source-path=SCRIPTDIR source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 
 fail() {
@@ -108,20 +109,35 @@ spoken() {
 }
 count() { spoken | wc -l; }
 
+said_so_far() { spoken | grep -qF -- "$1"; }
 wait_spoken() {  # TEXT SECONDS: waits until TEXT has been said
-  local text=$1 i
-  for ((i = 0; i < $2 * 10; i++)); do
-    spoken | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  return 1
+  pinloom_wait_for "$2" "«$1» to be said" said_so_far "$1"
+}
+# True once nothing new has been said for $1 ms; quiet_count and quiet_since hold the count last
+# seen and when it was first seen, to be emptied before each wait.
+quiet_count=
+quiet_since=
+speech_quiet() {
+  local n now
+  n=$(count)
+  now=${EPOCHREALTIME//[!0-9]/}
+  if [ "$n" != "$quiet_count" ]; then
+    quiet_count=$n quiet_since=$now
+    return 1
+  fi
+  [ $((now - quiet_since)) -ge $(($1 * 1000)) ]
+}
+# Until nothing new has been said for $1 ms, at most 5 s (speech that goes on is no failure).
+quiet_for() {
+  quiet_count=
+  pinloom_wait_for 5 "a pause in the speech" speech_quiet "$1" 2>/dev/null || true
 }
 wait_spoken "屏幕阅读器启用" 30 || fail "the screen reader did not start: $(tail -n 5 "$work/orca.out")"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 "$program" >"$work/program.out" 2>&1 &
 pids+=($!)
-main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pinloom$' | head -n 1)
-[ -n "$main" ] || fail "no window named Pinloom"
+main=$(pinloom_wait_for 30 "a visible window named Pinloom" pinloom_window_named '^Pinloom$') ||
+  fail "no window named Pinloom"
 # The screen reader may still be registering for events when the window first takes the focus.
 for attempt in 1 2 3 4; do
   xdotool windowfocus --sync "$main"
@@ -129,38 +145,23 @@ for attempt in 1 2 3 4; do
   [ "$attempt" -lt 4 ] || fail "the first focus, on P0.7, was not spoken"
   xdotool key Tab shift+Tab
 done
-settle() {  # until nothing new has been said for 0.5 s, at most 5 s
-  local last quiet=0 i
-  last=$(count)
-  for ((i = 0; i < 50 && quiet < 5; i++)); do
-    sleep 0.1
-    if [ "$(count)" -eq "$last" ]; then quiet=$((quiet + 1)); else quiet=0 last=$(count); fi
-  done
-}
-settle
+quiet_for 500
 
 heard=()   # what the last step made the screen reader say, line by line
 mapfile -t all < <(spoken | tail -n +2)  # the whole session, for the transcript
 all=("[start]" "${all[@]}")
+# True once more than BEFORE lines have been said and TEXT is among the new ones.
+heard_since() {  # heard_since BEFORE TEXT
+  [ "$(count)" -gt "$1" ] && spoken | tail -n +$(($1 + 1)) | grep -qF -- "$2"
+}
 # Presses KEY and waits until EXPECTED has been said and the speech has been quiet for a moment.
 step() {
-  local key=$1 expected=$2 before after i quiet=0
+  local key=$1 expected=$2 before
   before=$(count)
   xdotool key --clearmodifiers "$key"
-  for ((i = 0; i < 100; i++)); do
-    sleep 0.1
-    after=$(count)
-    if [ "$after" -gt "$before" ] && spoken | tail -n +$((before + 1)) | grep -qF -- "$expected"; then
-      break
-    fi
-  done
-  [ "$i" -lt 100 ] || fail "after $key, «$expected» was not heard; heard: $(spoken | tail -n +$((before + 1)) | tr '\n' '|')"
-  # Settled: nothing new for 0.4 s.
-  while [ "$quiet" -lt 4 ] && [ "$i" -lt 150 ]; do
-    sleep 0.1
-    i=$((i + 1))
-    if [ "$(count)" -eq "$after" ]; then quiet=$((quiet + 1)); else quiet=0 after=$(count); fi
-  done
+  pinloom_wait_for 10 "«$expected» after $key" heard_since "$before" "$expected" ||
+    fail "after $key, «$expected» was not heard; heard: $(spoken | tail -n +$((before + 1)) | tr '\n' '|')"
+  quiet_for 400
   mapfile -t heard < <(spoken | tail -n +$((before + 1)))
   all+=("[$key]" "${heard[@]}")
 }
@@ -253,7 +254,7 @@ for stop in "${stops[@]}"; do
       # The description follows the name: the outline, then all 20 pins in order.
       [ "$(said | grep -oF '脚：' | wc -l)" -eq 20 ] ||
         fail "the picture's description does not name 20 pins: $(said | tr '\n' '|')"
-      said | grep -qF '1 脚：VSS' && said | grep -qF '20 脚：' ||
+      { said | grep -qF '1 脚：VSS' && said | grep -qF '20 脚：'; } ||
         fail "the picture's description is not heard: $(said | tr '\n' '|')"
       ;;
   esac

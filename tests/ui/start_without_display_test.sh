@@ -9,6 +9,7 @@ exe=$(realpath "$1")
 name=$(basename "$exe")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source-path=SCRIPTDIR source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 
 # A display number with no server behind it.
@@ -51,7 +52,7 @@ while IFS='|' read -r platform display wanted; do
     test "${line#"$name: "}" != "$line" -a "${line#*"$wanted"}" != "$line"
   check "$what: nothing on standard output" test ! -s "$work/out"
   check "$what: no core file" test -z "$(ls -A "$work/run")"
-  rm -rf "$work/run" "$work/home" "$work/runtime"
+  rm -rf "${work:?}/run" "${work:?}/home" "${work:?}/runtime"
 done <<<"$cases"
 echo "$failures failed"
 [ "$failures" -eq 0 ]

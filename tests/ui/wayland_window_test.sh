@@ -18,17 +18,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source-path=SCRIPTDIR source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 mkdir -m 700 "$work/runtime"
 mkdir "$work/home"
@@ -60,7 +51,7 @@ fi
 "${base_env[@]}" weston --backend=headless-backend.so --use-pixman --socket=pinloom-test \
   --width=1024 --height=768 --idle-time=0 >"$work/weston.log" 2>&1 &
 compositor=$!
-if ! wait_for 100 test -S "$work/runtime/pinloom-test"; then
+if ! pinloom_wait_for 10 "weston's socket" test -S "$work/runtime/pinloom-test"; then
   cat "$work/weston.log"
   echo "FAILED: weston did not open its socket within 10 s"
   exit 1
@@ -82,7 +73,8 @@ first_toplevel() {
 "${wl_env[@]}" "$exe" >"$work/out" 2>"$work/program.log" &
 client=$!
 # The window is up once the compositor's first configure has been acknowledged.
-wait_for 300 grep -q 'ack_configure' "$work/program.log"
+pinloom_wait_for 30 "the compositor's first configure to be acknowledged" \
+  grep -q 'ack_configure' "$work/program.log"
 kill "$client" 2>/dev/null
 wait "$client" 2>/dev/null
 client=""

@@ -10,13 +10,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pinloom-wm.XXXXXX")
 pid=
 wm=
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 # Nothing the window manager, the program or its dialogs write may land outside the test's folder.
+# shellcheck source-path=SCRIPTDIR source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 pinloom_private_folders "$work"
 mkdir -p "$work/out"
@@ -28,26 +29,16 @@ fail() {
   exit 1
 }
 
-# Polls COMMAND every 50 ms for up to 5 s; true once it succeeds.
-within_5s() {
-  local _
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-within_5s wm_running || fail "openbox does not start: $(cat "$work/openbox.log")"
+pinloom_wait_for 5 "openbox to manage the screen" wm_running ||
+  fail "openbox does not start: $(cat "$work/openbox.log")"
 
 "$program" &
 pid=$!
-main_up() { main=$(xdotool search --onlyvisible --name '^Pinloom$' 2>/dev/null | head -n 1) && [ -n "$main" ]; }
-main=
-within_5s main_up || fail "no window named Pinloom"
+main=$(pinloom_wait_for 5 "a visible window named Pinloom" pinloom_window_named '^Pinloom$') ||
+  fail "no window named Pinloom"
 
 keys() { xdotool key --delay 30 "$@"; }
 name_of() { xdotool getwindowname "$1" 2>/dev/null || echo "?"; }
@@ -67,7 +58,7 @@ focus_on_another() {
 
 # Waits until the keyboard is on window $1; names what just happened ($2) when it is not.
 focus_on() {
-  within_5s focus_is "$1" ||
+  pinloom_wait_for 5 "the keyboard on window $1 after $2" focus_is "$1" ||
     fail "$2: the keyboard is on window $seen ($(name_of "$seen")), not on $1 ($(name_of "$1"))"
 }
 
@@ -75,7 +66,8 @@ focus_on() {
 new_dialog() {
   local what=$1
   shift
-  within_5s focus_on_another "$@" || fail "$what does not open and take the keyboard"
+  pinloom_wait_for 5 "$what to take the keyboard" focus_on_another "$@" ||
+    fail "$what does not open and take the keyboard"
   echo "$seen"
 }
 
@@ -150,7 +142,8 @@ xdotool type --delay 5 "$target"
 keys Return
 focus_on "$main" "the first save"
 saved() { [ -s "$target" ]; }
-within_5s saved || fail "nothing saved to $target: $(ls -A "$work/out")"
+pinloom_wait_for 5 "$target to be saved" saved ||
+  fail "nothing saved to $target: $(ls -A "$work/out")"
 
 for round in $(seq 20); do
   touch -d '2000-01-01' "$target"
@@ -171,7 +164,8 @@ for round in $(seq 20); do
   keys y
   focus_on "$main" "answering 是 to the replace question in round $round"
   replaced() { [ "$(stat -c %Y "$target")" -gt 946771200 ]; }
-  within_5s replaced || fail "round $round did not replace $target"
+  pinloom_wait_for 5 "round $round to replace $target" replaced ||
+    fail "round $round did not replace $target"
 done
 # The last round gave the keyboard back to 另存为... too.
 keys Return

@@ -9,6 +9,8 @@
 #   wine_session.sh BUILD_DIR GOLDEN_DIR SCREENSHOT_DIR DPI...
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source-path=SCRIPTDIR source=../ui/test_lib.sh
+source "$root/tests/ui/test_lib.sh"
 build=$1 golden=$2 shots=$3
 shift 3
 installer=$(ls "$build"/pinloom-*-win64.exe)
@@ -32,29 +34,29 @@ fail() {
 keys() { xdotool key --delay 60 "$@"; }
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 
-# Prints the first visible window other than the given ones, waiting for it up to 15 s.
-new_window() {
+# Prints the first visible window other than the given ones; fails when there is none.
+other_window() {
   local w
-  for _ in $(seq 150); do
-    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-      if ! printf '%s\n' "$@" | grep -qx "$w"; then
-        echo "$w"
-        return 0
-      fi
-    done
-    sleep 0.1
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    if ! printf '%s\n' "$@" | grep -qx "$w"; then
+      echo "$w"
+      return 0
+    fi
   done
   return 1
 }
+# Prints the first visible window other than the given ones, waiting for it up to 15 s.
+new_window() {
+  pinloom_wait_for 15 "a visible window other than $*" other_window "$@"
+}
 
+# True when none of the given windows is visible.
+none_visible() {
+  ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx -F "$(printf '%s\n' "$@")"
+}
 # Waits until none of the given windows is visible (up to 15 s).
 windows_gone() {
-  for _ in $(seq 150); do
-    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx -F "$(printf '%s\n' "$@")" ||
-      return 0
-    sleep 0.1
-  done
-  return 1
+  pinloom_wait_for 15 "windows $* to close" none_visible "$@"
 }
 
 # Presses the focused button (另存为...), types PATH into the native save dialog and returns;
@@ -76,10 +78,7 @@ save_as() {
     keys y
   fi
   windows_gone "$dialog" ${question:+"$question"} || fail "the save dialog stays open"
-  for _ in $(seq 50); do
-    [ -s "$path" ] && break
-    sleep 0.1
-  done
+  pinloom_wait_for 5 "$path to be written" test -s "$path" || fail "nothing saved to $path"
   xdotool windowfocus "$main"
   sleep 0.5
 }
@@ -97,16 +96,14 @@ session() {
   cmp "$work/out/program.c" "$golden/default.c" || fail "the replaced C program is not the golden one"
   keys shift+Tab Return Tab Return Tab
   save_as "$work/out/program.src"
+  # shellcheck disable=SC2018,SC2019 # ASCII letters in every locale
   iconv -f GBK -t UTF-8 "$golden/default.src" | tr a-z A-Z | iconv -f UTF-8 -t GBK >"$work/upper.src"
   cmp "$work/out/program.src" "$work/upper.src" ||
     fail "the saved assembly program is not the golden one upper-cased"
   # 关于, then 退出.
   keys Tab Return Tab Return
-  for _ in $(seq 150); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program is still running after 退出"
+  pinloom_wait_for 15 "the program to end after 退出" pinloom_process_gone "$pid" ||
+    fail "the program is still running after 退出"
   local status=0
   wait "$pid" || status=$?
   pid=
@@ -146,11 +143,11 @@ for dpi in "$@"; do
   expected_width=$(((792 * dpi + 48) / 96))
   expected_height=$(((553 * dpi + 48) / 96))
   echo "client area at $dpi DPI: ${width}x${height} (window DPI $window_dpi)"
-  [ "$((width - expected_width))" -ge -1 ] && [ "$((width - expected_width))" -le 1 ] &&
-    [ "$((height - expected_height))" -ge -1 ] && [ "$((height - expected_height))" -le 1 ] ||
+  { [ "$((width - expected_width))" -ge -1 ] && [ "$((width - expected_width))" -le 1 ] &&
+    [ "$((height - expected_height))" -ge -1 ] && [ "$((height - expected_height))" -le 1 ]; } ||
     fail "client area ${width}x${height}, expected ${expected_width}x${expected_height}"
-  main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pinloom$' | head -n 1)
-  [ -n "$main" ] || fail "no X window named Pinloom"
+  main=$(pinloom_wait_for 30 "a visible X window named Pinloom" pinloom_window_named '^Pinloom$') ||
+    fail "no X window named Pinloom"
   sleep 1
   import -window "$main" "$shots/wine-${dpi}dpi.png"
   xdotool windowfocus "$main"
