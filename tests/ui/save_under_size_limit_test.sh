@@ -17,86 +17,72 @@ cleanup() {
 trap cleanup EXIT
 # shellcheck source-path=SCRIPTDIR source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
-# The program's visible windows whose title (_NET_WM_NAME, UTF-8 in any locale) is $1; all of
-# them when $1 is empty.
-windows_titled() {
-  local id
-  for id in $(xdotool search --onlyvisible --class pinloom 2>/dev/null); do
-    if [ -z "$1" ] ||
-      [ "$(xprop -id "$id" _NET_WM_NAME 2>/dev/null)" = "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]; then
-      echo "$id"
-    fi
-  done
-}
-# The last of the windows titled $1 other than those listed in $2 (one a line); fails when there
-# is none.
-other_window() {
-  local id
-  id=$(windows_titled "$1" | grep -vxF -e "${2:-none}" | tail -1)
-  [ -n "$id" ] && echo "$id"
-}
-# Waits up to 20 s for a window titled $1 other than those listed in $2; prints its id.
-wait_window() {
-  local what="a window of the program${1:+ titled $1}${2:+ other than $(echo "$2" | tr '\n' ' ')}"
-  pinloom_wait_for 20 "$what" other_window "$1" "${2:-}"
-}
 shot() { [ -n "$shots" ] && import -window root "$shots/$1.png"; }
 
 alive() { kill -0 "$1" 2>/dev/null; }
+# Ends the test when a dialog or a state does not come, with the windows there are.
+lost() {
+  echo "FAILED: $1 (the windows: $(pinloom_describe_windows | paste -sd ';'))"
+  exit 1
+}
 
 mkdir "$work/home" "$work/folder"
 printf 'the old program\r\n' >"$work/folder/kept.src"
 cp "$work/folder/kept.src" "$work/old"
+# The buttons are found by role and name on the accessibility bus.
+pinloom_start_accessibility_bus || lost "no accessibility bus"
 (
   cd "$work/folder" || exit 2
   ulimit -f 1  # 1024 bytes; the assembly program has 1327
-  exec env -u XDG_CONFIG_HOME -u LANGUAGE LC_ALL=C HOME="$work/home" QT_QPA_PLATFORM=xcb "$exe"
+  exec env -u XDG_CONFIG_HOME -u LANGUAGE LC_ALL=C HOME="$work/home" QT_QPA_PLATFORM=xcb \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$exe"
 ) &
 pid=$!
 
-main=$(wait_window Pinloom) || {
+main=$(pinloom_wait_for 20 "the window" pinloom_window_named '^Pinloom$') || {
   if alive "$pid"; then state="running"; else wait "$pid"; state="ended with status $?"; fi
-  echo "FAILED: the window appears within 20 s (the program: $state; its visible windows:" \
-    "$(windows_titled "" | tr '\n' ' '))"
-  exit 1
+  lost "the window appears within 20 s (the program: $state)"
 }
-click() {  # click X Y, in the main window's coordinates
-  xdotool mousemove --window "$main" "$1" "$2" click 1
-  sleep 0.3
+click() {  # click NAME: the program's push button
+  pinloom_click_control "$main" "$pid" "push button" "$1" || lost "no button $1 to click"
 }
-click 660 500  # 汇编语言
-click 568 532  # 另存为...
+click 汇编语言
+click 另存为...
 title="另存为"  # Qt's "Save As" in Chinese
-title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
-dialog=$(wait_window "" "$main")
-check "the save dialog opens" test -n "$dialog"
-check "the save dialog is in Chinese (titled $title, got '$(title_of "$dialog")')" \
-  test "$(title_of "$dialog")" = "$title"
+dialog=$(pinloom_wait_for 20 "the save dialog" pinloom_dialog "$main" "$title") ||
+  lost "no save dialog of the window titled $title (Qt's Chinese)"
+echo "ok: the save dialog opens, titled $title"
+pinloom_wait_for 20 "the save dialog to take the keyboard" pinloom_focus_is "$dialog" ||
+  lost "the save dialog does not take the keyboard"
 shot save-dialog
 xdotool type --delay 20 "$work/folder/kept.src"
 xdotool key Return
 # The replace question has the dialog's title; answer yes (Alt+Y, its mnemonic).
-question=$(wait_window "" "$main
-$dialog")
-check "the replace question is asked in Chinese (got '$(title_of "$question")')" \
-  test -n "$question" -a "$(title_of "$question")" = "$title"
+question=$(pinloom_wait_for 20 "the replace question" pinloom_dialog "$dialog" "$title") ||
+  lost "no replace question of the save dialog titled $title"
+echo "ok: the replace question is asked, titled $title"
+pinloom_wait_for 20 "the replace question to take the keyboard" pinloom_focus_is "$question" ||
+  lost "the replace question does not take the keyboard"
 shot replace-question
 xdotool key alt+y
-# The error box: a new window of the program (its text is checked by the window tests).
-errorbox=$(wait_window "" "$main
-$dialog
-$question")
-check "an error box appears" test -n "$errorbox"
+# The error box: a dialog of the window titled with the program's file name (its text is checked
+# by the window tests).
+errorbox=$(pinloom_wait_for 20 "the error box" pinloom_dialog "$main" pinloom) ||
+  lost "no error box of the window titled pinloom"
+echo "ok: an error box appears"
 check "the program lives on under the size limit" alive "$pid"
+pinloom_wait_for 20 "the error box to take the keyboard" pinloom_focus_is "$errorbox" ||
+  lost "the error box does not take the keyboard"
 shot error-box
 xdotool key Return
-sleep 0.3
+pinloom_wait_for 20 "the error box to close" pinloom_window_gone "$errorbox" ||
+  lost "the error box stays open after Return"
 check "the old file is byte for byte as it was" cmp -s "$work/folder/kept.src" "$work/old"
 check "no temporary file is left" test "$(ls -A "$work/folder")" = kept.src
 check "nothing is written to HOME" test -z "$(ls -A "$work/home")"
-click 750 532  # 退出
+click 退出
 status=
-if pinloom_wait_for 10 "the program to end after 退出" pinloom_process_gone "$pid"; then
+if pinloom_wait_for 20 "the program to end after 退出" pinloom_process_gone "$pid"; then
   wait "$pid"
   status=$?
 fi
