@@ -30,35 +30,30 @@ fail() {
 pid=$!
 main=$(pinloom_wait_for 30 "a visible window named Pinloom" pinloom_window_named '^Pinloom$') ||
   fail "no window named Pinloom"
-timeout 10 xdotool windowfocus --sync "$main" || fail "the window does not take the keyboard"
+pinloom_focus "$main" || fail "the window does not take the keyboard"
 
 keys() { xdotool key --delay 40 "$@"; }
 
-# Prints the window the keyboard is on when it is a visible window of the program other than the
-# main one.
-focus_on_dialog() {
-  local focus
-  focus=$(xdotool getwindowfocus) || return 1
-  [ "$focus" != "$main" ] && xdotool search --onlyvisible --pid "$pid" | grep -qx "$focus" &&
-    echo "$focus"
-}
-# True once PATH has been written and window FOCUS is no longer shown.
-saved_and_closed() {  # saved_and_closed PATH FOCUS
-  [ -s "$1" ] && ! xdotool search --onlyvisible --pid "$pid" | grep -qx "$2"
+# True once PATH has been written and window DIALOG is no longer shown.
+saved_and_closed() {  # saved_and_closed PATH DIALOG
+  [ -s "$1" ] && pinloom_window_gone "$2"
 }
 
-# Waits for the save dialog to take the keyboard, types the path into it and waits for the file.
+# Waits for the save dialog (the window's dialog titled 另存为, Qt's Chinese) to take the keyboard,
+# types the path into it and waits for the file.
 save_as() {
-  local path=$1 focus
-  focus=$(pinloom_wait_for 10 "the save dialog to take the keyboard" focus_on_dialog) ||
+  local path=$1 dialog
+  dialog=$(pinloom_wait_for 20 "the save dialog" pinloom_dialog "$main" 另存为) ||
+    fail "no save dialog: $(pinloom_describe_windows | paste -sd ';')"
+  pinloom_wait_for 20 "the save dialog to take the keyboard" pinloom_focus_is "$dialog" ||
     fail "the save dialog does not take the keyboard"
   keys ctrl+a
   xdotool type --delay 20 "$path"
   keys Return
-  pinloom_wait_for 10 "$path to be saved and the save dialog to close" \
-    saved_and_closed "$path" "$focus" || fail "nothing saved to $path, or the save dialog stays open"
+  pinloom_wait_for 20 "$path to be saved and the save dialog to close" \
+    saved_and_closed "$path" "$dialog" || fail "nothing saved to $path, or the save dialog stays open"
   # There is no window manager here to give the keyboard back to the window.
-  timeout 10 xdotool windowfocus --sync "$main" || fail "the window does not take the keyboard back"
+  pinloom_focus "$main" || fail "the window does not take the keyboard back"
 }
 
 # The focus starts on P0.7; backwards past the check box, the package picture, the message
@@ -79,7 +74,7 @@ cmp "$work/out/program.src" "$work/upper.src" ||
 
 # 关于, then 退出.
 keys Tab Return Tab Return
-pinloom_wait_for 10 "the program to end after 退出" pinloom_process_gone "$pid" ||
+pinloom_wait_for 20 "the program to end after 退出" pinloom_process_gone "$pid" ||
   fail "the program is still running after 退出"
 status=0
 wait "$pid" || status=$?
