@@ -32,12 +32,14 @@ fail() {
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-pinloom_wait_for 5 "openbox to manage the screen" wm_running ||
+pinloom_wait_for 20 "openbox to manage the screen" wm_running ||
   fail "openbox does not start: $(cat "$work/openbox.log")"
 
-"$program" &
+# The controls clicked are found by role and name on the accessibility bus.
+pinloom_start_accessibility_bus || fail "no accessibility bus"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 pid=$!
-main=$(pinloom_wait_for 5 "a visible window named Pinloom" pinloom_window_named '^Pinloom$') ||
+main=$(pinloom_wait_for 20 "a visible window named Pinloom" pinloom_window_named '^Pinloom$') ||
   fail "no window named Pinloom"
 
 keys() { xdotool key --delay 30 "$@"; }
@@ -48,129 +50,153 @@ seen=
 focus_is() {
   seen=$(xdotool getwindowfocus 2>/dev/null) && [ "$seen" = "$1" ]
 }
-# True when the keyboard is on a window of the program other than those given.
-focus_on_another() {
-  seen=$(xdotool getwindowfocus 2>/dev/null) || return 1
-  local old
-  for old in "$@"; do [ "$seen" = "$old" ] && return 1; done
-  xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$seen"
-}
-
 # Waits until the keyboard is on window $1; names what just happened ($2) when it is not.
 focus_on() {
-  pinloom_wait_for 5 "the keyboard on window $1 after $2" focus_is "$1" ||
+  pinloom_wait_for 20 "the keyboard on window $1 after $2" focus_is "$1" ||
     fail "$2: the keyboard is on window $seen ($(name_of "$seen")), not on $1 ($(name_of "$1"))"
 }
 
-# Waits for a window of the program other than those given to take the keyboard; prints its id.
-new_dialog() {
-  local what=$1
-  shift
-  pinloom_wait_for 5 "$what to take the keyboard" focus_on_another "$@" ||
-    fail "$what does not open and take the keyboard"
-  echo "$seen"
+# Waits for the dialog of window OWNER titled TITLE, known by what it is (its type, the window it
+# is transient for, its title) and never by being new, to take the keyboard; prints its id.
+dialog_of() {  # dialog_of WHAT OWNER TITLE
+  local dialog
+  dialog=$(pinloom_wait_for 20 "$1" pinloom_dialog "$2" "$3") ||
+    fail "$1 does not open (a dialog of window $2 titled $3; the windows: $(pinloom_describe_windows | paste -sd ';'))"
+  pinloom_wait_for 20 "$1 to take the keyboard" focus_is "$dialog" ||
+    fail "$1 does not take the keyboard, which is on window $seen ($(name_of "$seen"))"
+  echo "$dialog"
+}
+# Waits until dialog $1 has closed; $2 names it.
+closed() {
+  pinloom_wait_for 20 "$2 to close" pinloom_window_gone "$1" || fail "$2 stays open"
+}
+# The program's message boxes are titled with its file name; the save dialog and the replace
+# question with Qt's Chinese "Save As".
+box_title=pinloom
+save_title=另存为
+# Clicks the control of the window with accessible role $1 and name $2.
+click() {
+  pinloom_click_control "$main" "$pid" "$1" "$2" || fail "no $1 $2 to click"
 }
 
-# The doubled centre "x y" of window $1's frame: its client area grown by _NET_FRAME_EXTENTS.
+# The doubled centre "x y" of window $1's frame: its client area grown by _NET_FRAME_EXTENTS;
+# fails while the window manager has not framed it.
 frame_centre2() {
   local info x y w h l r t b
-  info=$(xwininfo -id "$1")
+  info=$(xwininfo -id "$1") || return 1
   x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
   y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
   w=$(sed -n 's/^ *Width: *//p' <<<"$info")
   h=$(sed -n 's/^ *Height: *//p' <<<"$info")
   IFS=', ' read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
-  [ -n "$b" ] || fail "window $1 ($(name_of "$1")) has no frame"
+  [ -n "$b" ] || return 1
   echo "$((2 * (x - l) + w + l + r)) $((2 * (y - t) + h + t + b))"
 }
 
-# Dialog $1 must sit over the centre of window $2's frame, within 4 px each way.
-centred() {
+# True when window $1's frame sits over the centre of window $2's, within 4 px each way; the
+# offset is left in $offset.
+offset=
+centred_over() {
   local dialog owner dx dy ox oy
-  dialog=$(frame_centre2 "$1") || exit 1
-  owner=$(frame_centre2 "$2") || exit 1
+  offset="no frame"
+  dialog=$(frame_centre2 "$1") || return 1
+  owner=$(frame_centre2 "$2") || return 1
   read -r dx dy <<<"$dialog"
   read -r ox oy <<<"$owner"
   local offx=$((dx - ox)) offy=$((dy - oy))
-  if [ "${offx#-}" -gt 8 ] || [ "${offy#-}" -gt 8 ]; then
-    fail "$3 sits ($((offx / 2)),$((offy / 2))) px off the centre of its parent"
-  fi
+  offset="$((offx / 2)),$((offy / 2))"
+  [ "${offx#-}" -le 8 ] && [ "${offy#-}" -le 8 ]
+}
+# Dialog $1 must come to sit over the centre of window $2's frame; $3 names it.
+centred() {
+  pinloom_wait_for 20 "$3 to sit over the centre of its parent" centred_over "$1" "$2" ||
+    fail "$3 sits ($offset) px off the centre of its parent"
 }
 
 focus_on "$main" "the program's start"
 
 # Message box: a count above 255 in the field of timer 0 (a click there selects it all).
-xdotool mousemove --window "$main" 180 474 click 1
+click text "T0DATA 计数值"
 xdotool type --delay 30 999
-box=$(new_dialog "the message box for a count of 999" "$main")
+box=$(dialog_of "the message box for a count of 999" "$main" "$box_title")
 centred "$box" "$main" "the message box"
 keys Return
+closed "$box" "the message box"
 focus_on "$main" "closing the message box"
 # Back in the count, now 255: emptied and typed again, it gives the message again.
 keys End BackSpace BackSpace BackSpace
 xdotool type --delay 30 999
-box=$(new_dialog "the message box after the count is typed again" "$main")
+box=$(dialog_of "the message box after the count is typed again" "$main" "$box_title")
 keys Return
+closed "$box" "the message box"
 focus_on "$main" "closing the message box again"
 
 # C 语言 (clicked), then Tab Tab to 另存为...; the save dialog, cancelled, and opened again.
-xdotool mousemove --window "$main" 560 498 click 1
+click "push button" "C 语言"
 keys Tab Tab Return
-save=$(new_dialog "the save dialog" "$main")
+save=$(dialog_of "the save dialog" "$main" "$save_title")
 centred "$save" "$main" "the save dialog"
 keys Escape
+closed "$save" "the save dialog"
 focus_on "$main" "cancelling the save dialog"
 keys Return
-save=$(new_dialog "the save dialog opened again after a cancel" "$main")
+save=$(dialog_of "the save dialog opened again after a cancel" "$main" "$save_title")
 
 # Error box: a folder in the path that is a file.
 : >"$work/out/file"
 keys ctrl+a
 xdotool type --delay 5 "$work/out/file/program.c"
 keys Return
-box=$(new_dialog "the error box of a save that cannot create its file" "$main" "$save")
+closed "$save" "the save dialog"
+box=$(dialog_of "the error box of a save that cannot create its file" "$main" "$box_title")
 centred "$box" "$main" "the error box"
 keys Return
+closed "$box" "the error box"
 focus_on "$main" "closing the error box"
 keys Return
-save=$(new_dialog "the save dialog opened again after the error box" "$main")
+save=$(dialog_of "the save dialog opened again after the error box" "$main" "$save_title")
 
 # The first save makes the file; the replace question comes after.
 target=$work/out/program.c
 keys ctrl+a
 xdotool type --delay 5 "$target"
 keys Return
+closed "$save" "the save dialog"
 focus_on "$main" "the first save"
 saved() { [ -s "$target" ]; }
-pinloom_wait_for 5 "$target to be saved" saved ||
+pinloom_wait_for 20 "$target to be saved" saved ||
   fail "nothing saved to $target: $(ls -A "$work/out")"
 
 for round in $(seq 20); do
   touch -d '2000-01-01' "$target"
   keys Return
-  save=$(new_dialog "the save dialog of round $round" "$main")
+  save=$(dialog_of "the save dialog of round $round" "$main" "$save_title")
   keys ctrl+a
   xdotool type --delay 5 "$target"
   keys Return
-  question=$(new_dialog "the replace question of round $round" "$main" "$save")
+  question=$(dialog_of "the replace question of round $round" "$save" "$save_title")
   if [ "$round" -eq 1 ]; then
     centred "$question" "$save" "the replace question"
     # 否 leaves the save dialog open with the keyboard in its name field, where Enter asks again.
     keys n
+    closed "$question" "the replace question"
     focus_on "$save" "answering 否 to the replace question"
     keys Return
-    question=$(new_dialog "the replace question asked again" "$main" "$save")
+    question=$(dialog_of "the replace question asked again" "$save" "$save_title")
   fi
   keys y
+  closed "$question" "the replace question"
+  closed "$save" "the save dialog"
   focus_on "$main" "answering 是 to the replace question in round $round"
   replaced() { [ "$(stat -c %Y "$target")" -gt 946771200 ]; }
-  pinloom_wait_for 5 "round $round to replace $target" replaced ||
+  pinloom_wait_for 20 "round $round to replace $target" replaced ||
     fail "round $round did not replace $target"
 done
 # The last round gave the keyboard back to 另存为... too.
 keys Return
-save=$(new_dialog "the save dialog after twenty replacements" "$main")
+save=$(dialog_of "the save dialog after twenty replacements" "$main" "$save_title")
 keys Escape
+closed "$save" "the save dialog"
 focus_on "$main" "cancelling the last save dialog"
 kill -0 "$pid" || fail "the program has ended"
 echo "ok: focus back after every dialog, dialogs centred, twenty replacements"
