@@ -62,26 +62,27 @@ wl_env=("${base_env[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=pinloom-test WA
 # no module left), so leaks are not checked in the Wayland clients.
 if [ -n "${ASAN_OPTIONS:-}" ]; then wl_env+=(ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"); fi
 
-# The main toplevel, as the log names it (xdg_toplevel@N), and what was asked for it.
+# The toplevels a log creates, as it names them (xdg_toplevel@N), and what was asked for them.
 requests() {  # requests LOG TOPLEVEL REQUEST: the argument lists of each such request
   sed -n "s/^.* -> $2\.$3(\(.*\))\$/\1/p" "$1"
 }
-first_toplevel() {
-  sed -n 's/^.*get_toplevel(new id \(xdg_toplevel@[0-9]*\)).*$/\1/p' "$1" | head -n 1
+toplevels() {
+  sed -n 's/^.*get_toplevel(new id \(xdg_toplevel@[0-9]*\)).*$/\1/p' "$1"
 }
 
 "${wl_env[@]}" "$exe" >"$work/out" 2>"$work/program.log" &
 client=$!
 # The window is up once the compositor's first configure has been acknowledged.
-pinloom_wait_for 30 "the compositor's first configure to be acknowledged" \
+check "program: the compositor's first configure is acknowledged" \
+  pinloom_wait_for 30 "the compositor's first configure to be acknowledged" \
   grep -q 'ack_configure' "$work/program.log"
 kill "$client" 2>/dev/null
 wait "$client" 2>/dev/null
 client=""
 log="$work/program.log"
-main=$(first_toplevel "$log")
-check "program: a toplevel was created" test -n "$main"
-if [ -n "$main" ]; then
+main=$(toplevels "$log")
+check "program: one toplevel was created (got $(wc -w <<<"$main"))" test "$(wc -w <<<"$main")" -eq 1
+if [ "$(wc -w <<<"$main")" -eq 1 ]; then
   title=$(requests "$log" "$main" set_title)
   app_id=$(requests "$log" "$main" set_app_id)
   min=$(requests "$log" "$main" set_min_size | sort -u)
@@ -99,7 +100,12 @@ status=$?
 cat "$work/out"
 check "dialogs test passed (status $status)" test "$status" -eq 0
 log="$work/dialogs.log"
-main=$(first_toplevel "$log")
+# The main toplevel is the one titled Pinloom (the boxes take the test program's name).
+main=
+for toplevel in $(toplevels "$log" | sort -u); do
+  [ "$(requests "$log" "$toplevel" set_title)" = '"Pinloom"' ] && main=$toplevel
+done
+check "dialogs: a toplevel titled Pinloom (got ${main:-none})" test -n "$main"
 # Ids of destroyed objects are reused, so each box is read up to its own destruction: the
 # toplevels after the first, in order, each with the parent it was given.
 boxes=$(awk -v main="$main" '
