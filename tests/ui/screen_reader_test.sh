@@ -113,15 +113,20 @@ said_so_far() { spoken | grep -qF -- "$1"; }
 wait_spoken() {  # TEXT SECONDS: waits until TEXT has been said
   pinloom_wait_for "$2" "«$1» to be said" said_so_far "$1"
 }
-# True once nothing new has been said for $1 ms; quiet_count and quiet_since hold the count last
-# seen and when it was first seen, to be emptied before each wait.
+# True when the screen reader has handled every event it queued and is inside no handler.
+reader_idle() {
+  awk '/EVENT MANAGER: Queueing /{q++} /EVENT MANAGER: Dequeued /{d++}
+    /^vvvvv PROCESS /{o++} /^\^\^\^\^\^ PROCESS /{c++} END{exit !(q == d && o == c)}' "$log"
+}
+# True once the screen reader is idle and nothing new has been said for $1 ms; quiet_count and
+# quiet_since hold the count last seen and when it was first seen, to be emptied before each wait.
 quiet_count=
 quiet_since=
 speech_quiet() {
   local n now
   n=$(count)
   now=${EPOCHREALTIME//[!0-9]/}
-  if [ "$n" != "$quiet_count" ]; then
+  if [ "$n" != "$quiet_count" ] || ! reader_idle; then
     quiet_count=$n quiet_since=$now
     return 1
   fi
@@ -135,16 +140,30 @@ quiet_for() {
 wait_spoken "屏幕阅读器启用" 30 || fail "the screen reader did not start: $(tail -n 5 "$work/orca.out")"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 "$program" >"$work/program.out" 2>&1 &
-pids+=($!)
+program_pid=$!
+pids+=("$program_pid")
 main=$(pinloom_wait_for 30 "a visible window named Pinloom" pinloom_window_named '^Pinloom$') ||
   fail "no window named Pinloom"
-# The screen reader may still be registering for events when the window first takes the focus.
-for attempt in 1 2 3 4; do
-  xdotool windowfocus --sync "$main"
-  wait_spoken "P0.7 组合框" 5 && break
-  [ "$attempt" -lt 4 ] || fail "the first focus, on P0.7, was not spoken"
-  xdotool key Tab shift+Tab
-done
+pinloom_wait_for 30 "the window on the accessibility bus" \
+  pinloom_control_centre "$program_pid" frame Pinloom >/dev/null ||
+  fail "the window is not on the accessibility bus"
+# A focus the program takes before it has learnt which events the screen reader listens for is
+# not sent: until P0.7 is heard, the keyboard leaves it and comes back every 3 s.
+nudged=
+first_focus_heard() {
+  said_so_far "P0.7 组合框" && return 0
+  local now=${EPOCHREALTIME//[!0-9]/}
+  if [ -z "$nudged" ]; then
+    nudged=$now
+  elif [ $((now - nudged)) -ge 3000000 ]; then
+    xdotool key Tab shift+Tab
+    nudged=$now
+  fi
+  return 1
+}
+pinloom_focus "$main" || fail "the window does not take the keyboard"
+pinloom_wait_for 30 "the first focus, on P0.7, to be spoken" first_focus_heard ||
+  fail "the first focus, on P0.7, was not spoken"
 quiet_for 500
 
 heard=()   # what the last step made the screen reader say, line by line
@@ -154,13 +173,17 @@ all=("[start]" "${all[@]}")
 heard_since() {  # heard_since BEFORE TEXT
   [ "$(count)" -gt "$1" ] && spoken | tail -n +$(($1 + 1)) | grep -qF -- "$2"
 }
-# Presses KEY and waits until EXPECTED has been said and the speech has been quiet for a moment.
-step() {
-  local key=$1 expected=$2 before
+# Presses KEY and waits until each EXPECTED text has been said, the screen reader is idle and the
+# speech has been quiet for a moment.
+step() {  # step KEY EXPECTED...
+  local key=$1 expected before
+  shift
   before=$(count)
   xdotool key --clearmodifiers "$key"
-  pinloom_wait_for 10 "«$expected» after $key" heard_since "$before" "$expected" ||
-    fail "after $key, «$expected» was not heard; heard: $(spoken | tail -n +$((before + 1)) | tr '\n' '|')"
+  for expected in "$@"; do
+    pinloom_wait_for 10 "«$expected» after $key" heard_since "$before" "$expected" ||
+      fail "after $key, «$expected» was not heard; heard: $(spoken | tail -n +$((before + 1)) | tr '\n' '|')"
+  done
   quiet_for 400
   mapfile -t heard < <(spoken | tail -n +$((before + 1)))
   all+=("[$key]" "${heard[@]}")
@@ -245,7 +268,7 @@ stops=(
 for stop in "${stops[@]}"; do
   IFS='|' read -r kind label lines <<<"$stop"
   IFS=';' read -r -a wanted <<<"$lines"
-  step Tab "${wanted[0]}"
+  step Tab "${wanted[@]}"
   expect_lines "Tab to $label" "${wanted[@]}"
   expect_once "Tab to $label" "$label"
   case $kind in
