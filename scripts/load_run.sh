@@ -2,11 +2,16 @@
 # The flake check: runs tests of build/ many times under load and counts each one's failures.
 #   bash scripts/load_run.sh RUNS REGEX...
 # The load: the whole suite in a loop in build-load/suite (ctest -j PINLOOM_LOAD_TEST_JOBS, the
-# cores by default) and a build of build-load/rebuild from clean in a loop (ninja -j
+# cores by default; PINLOOM_LOAD_SUITES such loops side by side, 1 by default) and a build of
+# build-load/rebuild from clean in a loop (ninja -j
 # PINLOOM_LOAD_BUILD_JOBS, half the cores). Each REGEX (a CTest -R pattern) is a chain: its tests
-# run RUNS times one after the other, the chains side by side. Results: build-load/report/.
+# run RUNS times one after the other, the chains side by side. PINLOOM_LOAD_CPUS (a taskset list,
+# such as 0-3) runs all of it on those cores only. Results: build-load/report/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -n "${PINLOOM_LOAD_CPUS:-}" ] && [ -z "${PINLOOM_LOAD_PINNED:-}" ]; then
+  PINLOOM_LOAD_PINNED=1 exec taskset -c "$PINLOOM_LOAD_CPUS" bash "$0" "$@"
+fi
 [ $# -ge 2 ] || { echo "usage: bash scripts/load_run.sh RUNS REGEX..." >&2; exit 2; }
 runs=$1
 shift
@@ -35,10 +40,12 @@ stop_loads() {
 }
 trap stop_loads EXIT
 # Each load runs in a process group of its own, so that stopping it ends what it started.
-# shellcheck disable=SC2016 # expanded by the inner shell
-setsid bash -c 'while :; do ctest --test-dir "$1" -j "$2" >>"$3" 2>&1; echo "== rc $?" >>"$3"; done' \
-  _ "$suite" "$test_jobs" "$out/report/suite-loop.log" &
-loads+=($!)
+for copy in $(seq "${PINLOOM_LOAD_SUITES:-1}"); do
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  setsid bash -c 'while :; do ctest --test-dir "$1" -j "$2" >>"$3" 2>&1; echo "== rc $?" >>"$3"; done' \
+    _ "$suite" "$test_jobs" "$out/report/suite-loop$copy.log" &
+  loads+=($!)
+done
 # shellcheck disable=SC2016 # expanded by the inner shell
 setsid bash -c 'while :; do ninja -C "$1" clean >/dev/null; ninja -C "$1" -j "$2" >/dev/null 2>&1; done' \
   _ "$rebuild" "$build_jobs" &
@@ -72,10 +79,11 @@ done
 for pid in "${pids[@]}"; do wait "$pid"; done
 
 echo "runs per test: $runs; load: ctest -j $test_jobs of the whole suite in a loop ($suite)," \
-  "ninja -j $build_jobs rebuilding $rebuild in a loop; $cores cores"
+  "ninja -j $build_jobs rebuilding $rebuild in a loop; $cores cores${PINLOOM_LOAD_CPUS:+ ($PINLOOM_LOAD_CPUS)}"
 echo "load average (1, 5, 15 min) during the run:"
 sed -n '1p;$p' "$out/report/loadavg.log"
-echo "suite loops completed: $(grep -c '^== rc' "$out/report/suite-loop.log" || true)"
+echo "suite loops completed: $(cat "$out"/report/suite-loop*.log | grep -c '^== rc' || true)," \
+  "of which failed: $(cat "$out"/report/suite-loop*.log | grep -c '^== rc [1-9]' || true)"
 awk '{ total[$1]++; if ($2 != "Passed") failed[$1]++ }
   END { for (t in total) printf "%s: %d runs, %d failed\n", t, total[t], failed[t] }' \
   "$out/report/results" | sort
