@@ -12,7 +12,9 @@ int wmain(int argc, wchar_t* argv[]) {
   }
   // Per-monitor aware, so that the sizes are the window's own pixels, not scaled for us.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-  for (int i = 0; i < 300; ++i) {
+  // A bound in time, however slowly the machine runs, not a count of tries.
+  const ULONGLONG deadline = GetTickCount64() + 30000;
+  while (GetTickCount64() < deadline) {
     HWND window = FindWindowW(nullptr, argv[1]);
     if (window != nullptr && IsWindowVisible(window)) {
       RECT client{};
