@@ -34,29 +34,18 @@ fail() {
 keys() { xdotool key --delay 60 "$@"; }
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 
-# Prints the first visible window other than the given ones; fails when there is none.
-other_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    if ! printf '%s\n' "$@" | grep -qx "$w"; then
-      echo "$w"
-      return 0
-    fi
-  done
-  return 1
+# The native save dialog and its replace question are dialogs titled with the system's "Save",
+# the one transient for the window, the other for the dialog; waits for one (up to 20 s).
+save_title=Save
+dialog_of() {  # dialog_of WHAT OWNER
+  pinloom_wait_for 20 "$1" pinloom_dialog "$2" "$save_title"
 }
-# Prints the first visible window other than the given ones, waiting for it up to 15 s.
-new_window() {
-  pinloom_wait_for 15 "a visible window other than $*" other_window "$@"
-}
-
-# True when none of the given windows is visible.
-none_visible() {
-  ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx -F "$(printf '%s\n' "$@")"
-}
-# Waits until none of the given windows is visible (up to 15 s).
+# Waits until the given windows are no longer shown (up to 20 s).
 windows_gone() {
-  pinloom_wait_for 15 "windows $* to close" none_visible "$@"
+  local window
+  for window in "$@"; do
+    pinloom_wait_for 20 "window $window to close" pinloom_window_gone "$window" || return 1
+  done
 }
 
 # Presses the focused button (另存为...), types PATH into the native save dialog and returns;
@@ -64,7 +53,8 @@ windows_gone() {
 save_as() {
   local path=$1 replace=${2:-} dialog question=''
   keys Return
-  dialog=$(new_window "$main") || fail "no save dialog"
+  dialog=$(dialog_of "the save dialog" "$main") ||
+    fail "no save dialog: $(pinloom_describe_windows | paste -sd ';')"
   # There is no window manager here to hand the keyboard to the new window.
   xdotool windowfocus "$dialog"
   sleep 0.5
@@ -72,7 +62,8 @@ save_as() {
   xdotool type --delay 30 "$(winpath "$path")"
   keys Return
   if [ -n "$replace" ]; then
-    question=$(new_window "$main" "$dialog") || fail "no question before replacing $path"
+    question=$(dialog_of "the question before replacing $path" "$dialog") ||
+      fail "no question before replacing $path: $(pinloom_describe_windows | paste -sd ';')"
     xdotool windowfocus "$question"
     sleep 0.3
     keys y
