@@ -33,6 +33,10 @@ fail() {
 }
 keys() { xdotool key --delay 60 "$@"; }
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
+# Takes a screenshot of window WINDOW into FILE; true once it shows more than a blank ground.
+drawn() {  # drawn WINDOW FILE
+  import -window "$1" "$2" 2>/dev/null && [ "$(identify -format %k "$2" 2>/dev/null)" -gt 16 ]
+}
 
 # The native save dialog and its replace question are dialogs titled with the system's "Save",
 # the one transient for the window, the other for the dialog; waits for one (up to 20 s).
@@ -56,22 +60,19 @@ save_as() {
   dialog=$(dialog_of "the save dialog" "$main") ||
     fail "no save dialog: $(pinloom_describe_windows | paste -sd ';')"
   # There is no window manager here to hand the keyboard to the new window.
-  xdotool windowfocus "$dialog"
-  sleep 0.5
+  pinloom_focus "$dialog" || fail "the save dialog does not take the keyboard"
   keys ctrl+a BackSpace
   xdotool type --delay 30 "$(winpath "$path")"
   keys Return
   if [ -n "$replace" ]; then
     question=$(dialog_of "the question before replacing $path" "$dialog") ||
       fail "no question before replacing $path: $(pinloom_describe_windows | paste -sd ';')"
-    xdotool windowfocus "$question"
-    sleep 0.3
+    pinloom_focus "$question" || fail "the question does not take the keyboard"
     keys y
   fi
   windows_gone "$dialog" ${question:+"$question"} || fail "the save dialog stays open"
-  pinloom_wait_for 5 "$path to be written" test -s "$path" || fail "nothing saved to $path"
-  xdotool windowfocus "$main"
-  sleep 0.5
+  pinloom_wait_for 20 "$path to be written" test -s "$path" || fail "nothing saved to $path"
+  pinloom_focus "$main" || fail "the window does not take the keyboard back"
 }
 
 session() {
@@ -139,10 +140,9 @@ for dpi in "$@"; do
     fail "client area ${width}x${height}, expected ${expected_width}x${expected_height}"
   main=$(pinloom_wait_for 30 "a visible X window named Pinloom" pinloom_window_named '^Pinloom$') ||
     fail "no X window named Pinloom"
-  sleep 1
-  import -window "$main" "$shots/wine-${dpi}dpi.png"
-  xdotool windowfocus "$main"
-  sleep 0.3
+  pinloom_wait_for 20 "the window to be drawn" drawn "$main" "$shots/wine-${dpi}dpi.png" ||
+    fail "the window is not drawn"
+  pinloom_focus "$main" || fail "the window does not take the keyboard"
   if [ "$dpi" = 96 ]; then
     session
   else
