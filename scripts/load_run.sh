@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The flake check: runs tests of build/ many times under load and counts each one's failures.
 #   bash scripts/load_run.sh RUNS REGEX...
-# The load: the whole suite in a loop in build-load/suite (ctest -j PINLOOM_LOAD_TEST_JOBS, the
-# cores by default; PINLOOM_LOAD_SUITES such loops side by side, 1 by default) and a build of
-# build-load/rebuild from clean in a loop (ninja -j
+# The load: the whole suite in a loop in build-load/suite1 (ctest -j PINLOOM_LOAD_TEST_JOBS, the
+# cores by default; PINLOOM_LOAD_SUITES such loops side by side, each in a build of its own, 1 by
+# default) and a build of build-load/rebuild from clean in a loop (ninja -j
 # PINLOOM_LOAD_BUILD_JOBS, half the cores). Each REGEX (a CTest -R pattern) is a chain: its tests
 # run RUNS times one after the other, the chains side by side. PINLOOM_LOAD_CPUS (a taskset list,
 # such as 0-3) runs all of it on those cores only. Results: build-load/report/.
@@ -19,7 +19,7 @@ cores=$(nproc)
 test_jobs=${PINLOOM_LOAD_TEST_JOBS:-$cores}
 build_jobs=${PINLOOM_LOAD_BUILD_JOBS:-$((cores / 2))}
 out=$root/build-load
-suite=$out/suite
+suites=${PINLOOM_LOAD_SUITES:-1}
 rebuild=$out/rebuild
 mkdir -p "$out"
 rm -rf "$out/report" && mkdir "$out/report"
@@ -28,8 +28,10 @@ configure() {
 }
 configure "$root/build"
 cmake --build "$root/build" -j "$cores" >"$out/report/build.log"
-configure "$suite"
-cmake --build "$suite" -j "$cores" >"$out/report/suite-build.log"
+for copy in $(seq "$suites"); do
+  configure "$out/suite$copy"
+  cmake --build "$out/suite$copy" -j "$cores" >"$out/report/suite-build.log"
+done
 configure "$rebuild"
 
 loads=()
@@ -40,10 +42,11 @@ stop_loads() {
 }
 trap stop_loads EXIT
 # Each load runs in a process group of its own, so that stopping it ends what it started.
-for copy in $(seq "${PINLOOM_LOAD_SUITES:-1}"); do
+for copy in $(seq "$suites"); do
   # shellcheck disable=SC2016 # expanded by the inner shell
-  setsid bash -c 'while :; do ctest --test-dir "$1" -j "$2" >>"$3" 2>&1; echo "== rc $?" >>"$3"; done' \
-    _ "$suite" "$test_jobs" "$out/report/suite-loop$copy.log" &
+  setsid bash -c 'while :; do
+      ctest --test-dir "$1" -j "$2" --output-on-failure >>"$3" 2>&1; echo "== rc $?" >>"$3"
+    done' _ "$out/suite$copy" "$test_jobs" "$out/report/suite-loop$copy.log" &
   loads+=($!)
 done
 # shellcheck disable=SC2016 # expanded by the inner shell
@@ -78,7 +81,7 @@ for regex in "$@"; do
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
 
-echo "runs per test: $runs; load: ctest -j $test_jobs of the whole suite in a loop ($suite)," \
+echo "runs per test: $runs; load: ctest -j $test_jobs of the whole suite in a loop ($suites side by side)," \
   "ninja -j $build_jobs rebuilding $rebuild in a loop; $cores cores${PINLOOM_LOAD_CPUS:+ ($PINLOOM_LOAD_CPUS)}"
 echo "load average (1, 5, 15 min) during the run:"
 sed -n '1p;$p' "$out/report/loadavg.log"
