@@ -146,6 +146,6 @@ stop_wine
 wineserver -w 2>/dev/null || true
 
 # The installer and the installed program in an X server, at 96 and at 144 DPI.
-xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" \
+PINLOOM_XVFB_SCREEN="1600x1200x24 -dpi 96" bash "$root/tests/ui/own_display.sh" \
   bash "$root/tests/windows/wine_session.sh" "$build" "$root/tests/golden" "$build/screenshots" 96 144
 ls -l "$build"/pinloom-*-win64.exe "$build"/pinloom-*-win64.zip

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command on an X server of its own (Xvfb, one 1024 x 768 screen of 24 bits, reached only
-# with this run's cookie) and ends the server afterwards; the command's exit status is kept. The
+# Runs a command on an X server of its own (Xvfb, one 1024 x 768 screen of 24 bits unless
+# PINLOOM_XVFB_SCREEN says otherwise, reached only with this run's cookie) and ends the server
+# afterwards; the command's exit status is kept. The
 # server picks a free display itself (-displayfd) and says which once it listens, so that servers
 # started side by side never take the same number, as a number chosen from the lock files in /tmp
 # can (xvfb-run -a).
@@ -23,7 +24,8 @@ cookie=$(mcookie)
 : >"$work/server"
 : >"$work/display"
 xauth -q -f "$work/server" add :0 . "$cookie"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -auth "$work/server" \
+# shellcheck disable=SC2086 # the screen's words
+Xvfb -displayfd 3 -screen 0 ${PINLOOM_XVFB_SCREEN:-1024x768x24} -nolisten tcp -auth "$work/server" \
   3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
 # The number is written, with a newline, once the server accepts connections.
