@@ -230,9 +230,9 @@ echo "== the installed program in a real window"
 tester="$root/build/tests/ui/real_window_test"
 # Each run has a session bus of its own, whatever the machine has installed.
 HOME="$check/home" XDG_RUNTIME_DIR="$check/runtime" LC_ALL=C.UTF-8 dbus-run-session -- \
-  xvfb-run -a -s "-screen 0 1024x768x24" "$tester" "$check/root/usr/bin/pinloom"
+  bash "$root/tests/ui/own_display.sh" "$tester" "$check/root/usr/bin/pinloom"
 # ... and does the whole job by keyboard, ending with 退出 and exit code 0.
-dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" \
+dbus-run-session -- bash "$root/tests/ui/own_display.sh" \
   bash "$root/tests/ui/keyboard_session.sh" "$check/root/usr/bin/pinloom" "$root/tests/golden"
 
 # A launcher ties the window to its entry by StartupWMClass, so it must be the window's class.
@@ -247,7 +247,7 @@ window_class() {
 }
 functions=$(declare -f pinloom_wait_for pinloom_window_named pinloom_main_window window_class)
 class=$(HOME="$check/home" XDG_RUNTIME_DIR="$check/runtime" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
-  dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" \
+  dbus-run-session -- bash "$root/tests/ui/own_display.sh" \
   bash -c "$functions; window_class \"\$1\"" _ "$check/root/usr/bin/pinloom" 2>/dev/null)
 entry=$(sed -n 's/^StartupWMClass=//p' "$tree/applications/org.example.Pinloom.desktop")
 { [ -n "$class" ] && [ "$class" = "$entry" ]; } ||
