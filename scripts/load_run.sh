@@ -6,7 +6,9 @@
 # default) and a build of build-load/rebuild from clean in a loop (ninja -j
 # PINLOOM_LOAD_BUILD_JOBS, half the cores). Each REGEX (a CTest -R pattern) is a chain: its tests
 # run RUNS times one after the other, the chains side by side. PINLOOM_LOAD_CPUS (a taskset list,
-# such as 0-3) runs all of it on those cores only. Results: build-load/report/.
+# such as 0-3) runs all of it on those cores only. PINLOOM_LOAD_BUSY_TMP=1 gives the tests and the
+# suite loops a temporary folder (build-load/tmp, their TMPDIR) of 3,000 entries where 200 more
+# come and go, as in /tmp on a busy machine. Results: build-load/report/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -n "${PINLOOM_LOAD_CPUS:-}" ] && [ -z "${PINLOOM_LOAD_PINNED:-}" ]; then
@@ -35,6 +37,12 @@ done
 configure "$rebuild"
 
 loads=()
+if [ -n "${PINLOOM_LOAD_BUSY_TMP:-}" ]; then
+  rm -rf "$out/tmp"
+  mkdir -p "$out/tmp"
+  (cd "$out/tmp" && mkdir $(seq -f 'entry.%g' 3000))
+  export TMPDIR=$out/tmp
+fi
 stop_loads() {
   local group
   for group in "${loads[@]}"; do kill -- "-$group" 2>/dev/null || true; done
@@ -57,6 +65,12 @@ loads+=($!)
 setsid bash -c 'while :; do echo "$(date +%T) $(cut -d" " -f1-3 /proc/loadavg)"; sleep 30; done' \
   >"$out/report/loadavg.log" &
 loads+=($!)
+if [ -n "${PINLOOM_LOAD_BUSY_TMP:-}" ]; then
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  setsid bash -c 'cd "$1" && while :; do mkdir $(seq -f "churn.%g" 200); rmdir churn.*; done' \
+    _ "$TMPDIR" &
+  loads+=($!)
+fi
 # Let the loads get going before the first run.
 sleep 20
 
@@ -82,7 +96,8 @@ done
 for pid in "${pids[@]}"; do wait "$pid"; done
 
 echo "runs per test: $runs; load: ctest -j $test_jobs of the whole suite in a loop ($suites side by side)," \
-  "ninja -j $build_jobs rebuilding $rebuild in a loop; $cores cores${PINLOOM_LOAD_CPUS:+ ($PINLOOM_LOAD_CPUS)}"
+  "ninja -j $build_jobs rebuilding $rebuild in a loop${PINLOOM_LOAD_BUSY_TMP:+, a busy TMPDIR};" \
+  "$cores cores${PINLOOM_LOAD_CPUS:+ ($PINLOOM_LOAD_CPUS)}"
 echo "load average (1, 5, 15 min) during the run:"
 sed -n '1p;$p' "$out/report/loadavg.log"
 echo "suite loops completed: $(cat "$out"/report/suite-loop*.log | grep -c '^== rc' || true)," \
