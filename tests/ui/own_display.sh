@@ -24,9 +24,11 @@ cookie=$(mcookie)
 : >"$work/server"
 : >"$work/display"
 xauth -q -f "$work/server" add :0 . "$cookie"
+# No reset when the last client leaves: while a server resets it reloads its cookies, and a client
+# that connects then (the program, after the accessibility bus's launcher came and went) is refused.
 # shellcheck disable=SC2086 # the screen's words
-Xvfb -displayfd 3 -screen 0 ${PINLOOM_XVFB_SCREEN:-1024x768x24} -nolisten tcp -auth "$work/server" \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 ${PINLOOM_XVFB_SCREEN:-1024x768x24} -nolisten tcp -noreset \
+  -auth "$work/server" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
 # The number is written, with a newline, once the server accepts connections.
 reported() { [ "$(wc -l <"$work/display")" -ge 1 ]; }
@@ -40,3 +42,7 @@ export DISPLAY=$display XAUTHORITY=$work/client
 : >"$XAUTHORITY"
 xauth -q -f "$XAUTHORITY" add "$display" . "$cookie"
 "$@"
+status=$?
+# What the server said, for a failure's reader.
+[ "$status" -eq 0 ] || sed "s/^/Xvfb $display: /" "$work/xvfb.log" >&2
+(exit "$status")
