@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on an X server of its own (Xvfb, one 1024 x 768 screen of 24 bits unless
 # PINLOOM_XVFB_SCREEN says otherwise, reached only with this run's cookie) and ends the server
-# afterwards; the command's exit status is kept. The
-# server picks a free display itself (-displayfd) and says which once it listens, so that servers
-# started side by side never take the same number, as a number chosen from the lock files in /tmp
-# can (xvfb-run -a).
+# afterwards; the command's exit status is kept. The server picks a free display itself
+# (-displayfd) and says which once it listens, so that servers started side by side never take the
+# same number, as a number chosen from the lock files in /tmp can (xvfb-run -a).
 #   own_display.sh COMMAND [ARGUMENT...]
 set -u
 # shellcheck source-path=SCRIPTDIR source=test_lib.sh
@@ -24,8 +23,7 @@ cookie=$(mcookie)
 : >"$work/server"
 : >"$work/display"
 xauth -q -f "$work/server" add :0 . "$cookie"
-# No reset when the last client leaves: while a server resets it reloads its cookies, and a client
-# that connects then (the program, after the accessibility bus's launcher came and went) is refused.
+# No reset each time the short-lived clients (xdotool, the bus launcher) leave it with none.
 # shellcheck disable=SC2086 # the screen's words
 Xvfb -displayfd 3 -screen 0 ${PINLOOM_XVFB_SCREEN:-1024x768x24} -nolisten tcp -noreset \
   -auth "$work/server" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
