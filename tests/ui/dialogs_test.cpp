@@ -2,6 +2,8 @@
 // and file type.
 #include "dialogs/dialogs.h"
 
+#include <qpa/qwindowsysteminterface.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -11,9 +13,11 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "tests/support/platform.h"
 
@@ -85,6 +89,59 @@ class ErrorBoxWatcher : public QObject {
   }
 };
 
+// Notes where each dialog sat when it had opened, whether it then had the keyboard and its
+// owner was left alone, and closes it.
+class PlacementWatcher : public QObject {
+ public:
+  struct Seen {
+    QRect frame;       // the dialog's frame
+    QRect ownerFrame;  // its owner's
+    bool keyboard;     // the dialog was the active window with the keyboard in it
+  };
+  std::vector<Seen> seen;
+  std::function<void()> meanwhile;  // done while each dialog is open
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (event->type() != QEvent::Show || !dialog || !dialog->isWindow()) return false;
+    QMetaObject::invokeMethod(
+        dialog,
+        [this, dialog] {
+          // Whatever the window system was asked meanwhile (an activation) has arrived.
+          QWindowSystemInterface::flushWindowSystemEvents();
+          const QWidget* focus = QApplication::focusWidget();
+          seen.push_back(
+              {dialog->frameGeometry(), dialog->parentWidget()->window()->frameGeometry(),
+               QApplication::activeWindow() == dialog && focus && focus->window() == dialog});
+          if (meanwhile) meanwhile();
+          dialog->accept();
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+};
+
+// A window with two fields, open on the screen with the keyboard in the second.
+struct Owner {
+  explicit Owner(const QRect& frame) {
+    window.setGeometry(frame);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+  }
+  [[nodiscard]] bool Open() {
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return false;
+    second->setFocus();
+    return QTest::qWaitFor([this] { return second->hasFocus(); });
+  }
+  QWidget window;
+  QLineEdit* first = new QLineEdit(&window);
+  QLineEdit* second = new QLineEdit(&window);
+};
+
 }  // namespace
 
 class DialogsTest : public QObject {
@@ -100,6 +157,12 @@ class DialogsTest : public QObject {
   void saveDialogOpensInTheProposedFolderWithOneFileType();
   void errorBoxWrapsALongPathInsideItself_data();
   void errorBoxWrapsALongPathInsideItself();
+  void longRunsGetBreakOpportunitiesWithin_data();
+  void longRunsGetBreakOpportunitiesWithin();
+  void dialogsSitOverTheCentreOfTheOwnerOnTheScreen_data();
+  void dialogsSitOverTheCentreOfTheOwnerOnTheScreen();
+  void keyboardComesBackToTheOwnersControl_data();
+  void keyboardComesBackToTheOwnersControl();
 };
 
 void DialogsTest::titleComesFromTheFirstArgument_data() {
@@ -205,6 +268,119 @@ void DialogsTest::errorBoxWrapsALongPathInsideItself() {
            qPrintable(QStringLiteral("%1 > %2").arg(watcher.textWidth).arg(watcher.label.width())));
   QVERIFY(QRect(QPoint(0, 0), watcher.box).contains(watcher.label));
   QVERIFY(watcher.box.width() <= watcher.screenWidth);
+}
+
+void DialogsTest::longRunsGetBreakOpportunitiesWithin_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("wrappable");  // "|" stands for a break opportunity
+  const QString run24(24, u'a');
+  QTest::newRow("short words") << "Stream write error"
+                               << "Stream write error";
+  QTest::newRow("a run of 24, left whole") << run24 << run24;
+  QTest::newRow("a run of 25") << run24 + "b" << run24 + "|b";
+  QTest::newRow("a run of 48: none after its last character")
+      << run24 + run24 << run24 + "|" + run24;
+  const QString run20(20, u'a');
+  QTest::newRow("a path ending in a slash") << "/tmp/" + run20 + "/"
+                                            << "/|tmp/|" + run20 + "/";
+  QTest::newRow("runs between spaces counted apart") << "x " + run24 + "b c/"
+                                                     << "x " + run24 + "|b c/";
+}
+
+void DialogsTest::longRunsGetBreakOpportunitiesWithin() {
+  QFETCH(QString, text);
+  QFETCH(QString, wrappable);
+  QCOMPARE(pinloom::dialogs::WrappableText(text), wrappable.replace(u'|', QChar(0x200B)));
+}
+
+void DialogsTest::dialogsSitOverTheCentreOfTheOwnerOnTheScreen_data() {
+  QTest::addColumn<QRect>("owner");
+  QTest::addColumn<QSize>("dialog");   // a message box with a long text where empty
+  QTest::addColumn<QPoint>("placed");  // where the dialog's frame starts; centred where null
+  // The screen (dialogs_screen.json) spans 100..899 across and 50..649 down, and windows have no
+  // frames there. A dialog of 300 x 200 over an owner of 200 x 100 starts 50 px up and left of
+  // the owner.
+  const QSize dialog(300, 200);
+  QTest::newRow("centred") << QRect(400, 300, 200, 100) << dialog << QPoint(350, 250);
+  QTest::newRow("left edge") << QRect(110, 300, 200, 100) << dialog << QPoint(100, 250);
+  QTest::newRow("right edge") << QRect(780, 300, 200, 100) << dialog << QPoint(600, 250);
+  QTest::newRow("top edge") << QRect(400, 60, 200, 100) << dialog << QPoint(350, 50);
+  QTest::newRow("bottom edge") << QRect(400, 600, 200, 100) << dialog << QPoint(350, 450);
+  QTest::newRow("beyond the top left corner")
+      << QRect(-300, -300, 200, 100) << dialog << QPoint(100, 50);
+  QTest::newRow("beyond the bottom right corner")
+      << QRect(1000, 800, 200, 100) << dialog << QPoint(600, 450);
+  // Larger than the screen: its title bar, top left, stays on it.
+  QTest::newRow("larger than the screen")
+      << QRect(400, 300, 200, 100) << QSize(900, 700) << QPoint(100, 50);
+  // A message box takes its final size as it shows: it is centred at that size.
+  QTest::newRow("message box") << QRect(250, 150, 500, 400) << QSize() << QPoint();
+}
+
+void DialogsTest::dialogsSitOverTheCentreOfTheOwnerOnTheScreen() {
+  QFETCH(QRect, owner);
+  QFETCH(QSize, dialog);
+  QFETCH(QPoint, placed);
+  Owner window(owner);
+  QVERIFY(window.Open());
+  QCOMPARE(window.window.frameGeometry(), owner);
+  PlacementWatcher watcher;
+  qApp->installEventFilter(&watcher);
+  if (dialog.isValid()) {
+    QDialog shown(&window.window);
+    shown.setFixedSize(dialog);
+    pinloom::dialogs::KeepInPlace(&shown);
+    shown.exec();
+  } else {
+    pinloom::dialogs::ModalDialogs().ShowMessage(
+        &window.window, QStringLiteral("A message long enough to make the box wider than it "
+                                       "starts, and of more than one line.\nThe second line."));
+  }
+  qApp->removeEventFilter(&watcher);
+  QCOMPARE(watcher.seen.size(), 1U);
+  const QRect frame = watcher.seen.front().frame;
+  if (dialog.isValid()) {
+    QCOMPARE(frame.size(), dialog);
+    QCOMPARE(frame.topLeft(), placed);
+  } else {
+    // Its own width and height, less the owner's, halved: the same to the pixel either way.
+    const QPoint offset = frame.center() - owner.center();
+    QVERIFY2(std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("%1,%2 off the centre, at %3 x %4")
+                            .arg(offset.x())
+                            .arg(offset.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
+  }
+}
+
+void DialogsTest::keyboardComesBackToTheOwnersControl_data() {
+  QTest::addColumn<int>("boxes");  // shown one after the other, without a return to the loop
+  QTest::addColumn<bool>("ownerForgets");  // the owner's window loses its focus meanwhile
+  QTest::newRow("a message box") << 1 << false;
+  // As a window manager may leave it: the owner itself would give the keyboard to its first field.
+  QTest::newRow("a message box, the owner's focus lost meanwhile") << 1 << true;
+  // The first box's return of the keyboard comes while the second is open: it waits.
+  QTest::newRow("a message box, then an error box") << 2 << false;
+}
+
+void DialogsTest::keyboardComesBackToTheOwnersControl() {
+  QFETCH(int, boxes);
+  QFETCH(bool, ownerForgets);
+  Owner window(QRect(250, 150, 500, 400));
+  QVERIFY(window.Open());
+  PlacementWatcher watcher;
+  if (ownerForgets) watcher.meanwhile = [&window] { window.second->clearFocus(); };
+  qApp->installEventFilter(&watcher);
+  pinloom::dialogs::ModalDialogs dialogs;
+  dialogs.ShowMessage(&window.window, QStringLiteral("first"));
+  if (boxes > 1) dialogs.ShowError(&window.window, QStringLiteral("Stream write error"));
+  qApp->removeEventFilter(&watcher);
+  QCOMPARE(watcher.seen.size(), static_cast<std::size_t>(boxes));
+  for (int i = 0; i < boxes; ++i)
+    QVERIFY2(watcher.seen[static_cast<std::size_t>(i)].keyboard, qPrintable(QString::number(i)));
+  QTRY_VERIFY(window.window.isActiveWindow());
+  QTRY_COMPARE(QApplication::focusWidget(), window.second);
 }
 
 int main(int argc, char* argv[]) {
