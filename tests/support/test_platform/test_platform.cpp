@@ -14,14 +14,13 @@
 
 namespace {
 
-// Everything is offscreen's but the accessibility, and the screens when there are to be none.
+// Everything is offscreen's but the accessibility.
 class TestIntegration : public QPlatformIntegration {
  public:
-  TestIntegration(QPlatformIntegration* offscreen, bool screens)
-      : offscreen_(offscreen), screens_(screens) {}
+  explicit TestIntegration(QPlatformIntegration* offscreen) : offscreen_(offscreen) {}
 
   void initialize() override {
-    if (screens_) offscreen_->initialize();
+    offscreen_->initialize();
     // As when a screen reader listens: Qt sends its events.
     accessibility_.setActive(true);
   }
@@ -69,7 +68,6 @@ class TestIntegration : public QPlatformIntegration {
 
  private:
   std::unique_ptr<QPlatformIntegration> offscreen_;
-  bool screens_;
   mutable QPlatformAccessibility accessibility_;
 };
 
@@ -87,10 +85,14 @@ class TestPlatformPlugin : public QPlatformIntegrationPlugin {
     }
     if (arguments.contains(QLatin1String("multiline"))) qWarning("a problem\n  over two lines");
     if (arguments.contains(QLatin1String("fail"))) return nullptr;
-    QPlatformIntegration* offscreen =
-        QPlatformIntegrationFactory::create(QStringLiteral("offscreen"), {}, argc, argv);
+    // Offscreen's own configuration can give it no screen.
+    QStringList offscreenArguments;
+    if (arguments.contains(QLatin1String("noscreen")))
+      offscreenArguments << QStringLiteral("configfile=" PINLOOM_NO_SCREEN_CONFIG);
+    QPlatformIntegration* offscreen = QPlatformIntegrationFactory::create(
+        QStringLiteral("offscreen"), offscreenArguments, argc, argv);
     if (!offscreen) return nullptr;
-    return new TestIntegration(offscreen, !arguments.contains(QLatin1String("noscreen")));
+    return new TestIntegration(offscreen);
   }
 };
 
