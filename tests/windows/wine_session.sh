@@ -2,8 +2,10 @@
 # The installer and the installed program under Wine, in an X server (run under xvfb-run), each
 # in a fresh Wine prefix of its own: install silently, start the installed program, check its
 # client size, take a screenshot; at 96 DPI also the whole job by keyboard through the native
-# save dialog (the C program and the upper-cased assembly program must be the golden ones; the
-# C program is saved once more over the file, which the dialog must ask about first),
+# save dialog, which belongs to the main window, shows one file type and proposes the name (the C
+# program and the upper-cased assembly program must be the golden ones; the C program is saved
+# once more over the file as the dialog proposes it, which the dialog must ask about first, and
+# the assembly program by a bare name into the folder of the last save),
 # About, 退出 with exit status 0, and no registry key or settings file of the program or of Qt;
 # then uninstall silently and check that nothing is left.
 #   wine_session.sh BUILD_DIR GOLDEN_DIR SCREENSHOT_DIR DPI...
@@ -59,17 +61,26 @@ windows_gone() {
   pinloom_wait_for 15 "windows $* to close" none_visible "$@"
 }
 
-# Presses the focused button (另存为...), types PATH into the native save dialog and returns;
-# with "replace", the dialog must first ask before replacing the file, and is told yes.
+# Presses the focused button (另存为...) and, in the native save dialog, which must belong to the
+# main window (and keep it disabled while open), show its one file type and propose the name
+# PROPOSED, types TYPED (nothing: the proposal is taken) and returns; the program must then be
+# saved to PATH. With "replace", the dialog must first ask before replacing the file, and is
+# told yes.
 save_as() {
-  local path=$1 replace=${2:-} dialog question=''
+  local path=$1 typed=$2 proposed=$3 replace=${4:-} dialog question='' shown
   keys Return
   dialog=$(new_window "$main") || fail "no save dialog"
+  # Its owner, its file type ("所有文件（*.*）", 9 characters) and its proposed name.
+  shown=$(wine "$probe" --dialog Pinloom | tr -d '\r') || fail "no dialog owned by the main window"
+  [ "${shown#*|}" = "$proposed|1|9|0" ] ||
+    fail "the save dialog shows '$shown', not the name $proposed, one type, its owner disabled"
   # There is no window manager here to hand the keyboard to the new window.
   xdotool windowfocus "$dialog"
   sleep 0.5
-  keys ctrl+a BackSpace
-  xdotool type --delay 30 "$(winpath "$path")"
+  if [ -n "$typed" ]; then
+    keys ctrl+a BackSpace
+    xdotool type --delay 30 "$typed"
+  fi
   keys Return
   if [ -n "$replace" ]; then
     question=$(new_window "$main" "$dialog") || fail "no question before replacing $path"
@@ -88,14 +99,16 @@ session() {
   # window, 退出, 关于 and 汇编语言 it reaches C 语言 (as in the Linux keyboard session).
   keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
   keys Tab Tab
-  save_as "$work/out/program.c"
+  save_as "$work/out/program.c" "$(winpath "$work/out/program.c")" VOVEda.c
   cmp "$work/out/program.c" "$golden/default.c" || fail "the saved C program is not the golden one"
-  # Over the same file once more: asked first, then replaced with the same bytes.
+  # Over the same file once more, as the dialog proposes it (its folder, its name): asked first,
+  # then replaced with the same bytes.
   : >"$work/out/program.c"
-  save_as "$work/out/program.c" replace
+  save_as "$work/out/program.c" "" program.c replace
   cmp "$work/out/program.c" "$golden/default.c" || fail "the replaced C program is not the golden one"
   keys shift+Tab Return Tab Return Tab
-  save_as "$work/out/program.src"
+  # A bare name goes to the folder of the last save.
+  save_as "$work/out/program.src" program.src VOVEda.src
   # shellcheck disable=SC2018,SC2019 # ASCII letters in every locale
   iconv -f GBK -t UTF-8 "$golden/default.src" | tr a-z A-Z | iconv -f UTF-8 -t GBK >"$work/upper.src"
   cmp "$work/out/program.src" "$work/upper.src" ||
