@@ -44,7 +44,7 @@ std::wstring target;  // the file saved, as the save names it
 std::wstring temporary;
 std::map<HANDLE, std::string> handles;  // open handles: "temporary" or "device"
 DWORD createError = 0;                  // what the first creation of a temporary file answers
-// What the temporary file's writes do, one after the other: fail with that error (negative),
+// What the writes do, one after the other: fail with that error (negative),
 // write at most that many bytes (positive), or nothing (0); past the list, the real write.
 std::vector<long> writes;
 std::size_t writesDone = 0;
@@ -116,7 +116,7 @@ HANDLE WINAPI Create(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBU
 BOOL WINAPI WritePart(HANDLE file, LPCVOID bytes, DWORD size, LPDWORD written,
                       LPOVERLAPPED overlapped) {
   calls.push_back("write " + handles[file]);
-  if (handles[file] == "temporary" && writesDone < writes.size()) {
+  if (writesDone < writes.size()) {
     const long answer = writes[writesDone++];
     if (answer < 0) {
       SetLastError(static_cast<DWORD>(-answer));
@@ -323,31 +323,36 @@ void SaveWindowsTest::systemCalls() {
 void SaveWindowsTest::deviceNamesReachTheDevice_data() {
   QTest::addColumn<QString>("name");  // in the test's folder where relative
   QTest::addColumn<QString>("device");
+  QTest::addColumn<QString>("message");  // of a device that takes nothing where not empty
   QTest::newRow("NUL") << "NUL"
-                       << "\\\\.\\NUL";
+                       << "\\\\.\\NUL" << QString();
   QTest::newRow("the console, lower case") << "con"
-                                           << "CONOUT$";
+                                           << "CONOUT$" << QString();
   QTest::newRow("a serial port, with an extension") << "COM1.c"
-                                                    << "\\\\.\\COM1";
+                                                    << "\\\\.\\COM1" << QString();
   QTest::newRow("a printer port, two extensions") << "lpt9.src.txt"
-                                                  << "\\\\.\\LPT9";
+                                                  << "\\\\.\\LPT9" << QString();
   QTest::newRow("auxiliary, in a folder") << "programs/Aux.src"
-                                          << "\\\\.\\AUX";
+                                          << "\\\\.\\AUX" << QString();
   QTest::newRow("printer") << "PRN"
-                           << "\\\\.\\PRN";
+                           << "\\\\.\\PRN" << QString();
   QTest::newRow("console output") << "CONOUT$"
-                                  << "\\\\.\\CONOUT$";
+                                  << "\\\\.\\CONOUT$" << QString();
+  QTest::newRow("a device that takes nothing") << "NUL"
+                                               << "\\\\.\\NUL"
+                                               << "Stream write error";
   // Names that only look like one are files.
-  QTest::newRow("COM10") << "COM10.c" << QString();
-  QTest::newRow("COM0") << "COM0.c" << QString();
-  QTest::newRow("NULL") << "NULL.src" << QString();
-  QTest::newRow("CON in a longer name") << "CONFIG.SYS" << QString();
-  QTest::newRow("LPT with a letter") << "LPTX" << QString();
+  QTest::newRow("COM10") << "COM10.c" << QString() << QString();
+  QTest::newRow("COM0") << "COM0.c" << QString() << QString();
+  QTest::newRow("NULL") << "NULL.src" << QString() << QString();
+  QTest::newRow("CON in a longer name") << "CONFIG.SYS" << QString() << QString();
+  QTest::newRow("LPT with a letter") << "LPTX" << QString() << QString();
 }
 
 void SaveWindowsTest::deviceNamesReachTheDevice() {
   QFETCH(QString, name);
   QFETCH(QString, device);
+  QFETCH(QString, message);
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("programs")));
@@ -357,6 +362,8 @@ void SaveWindowsTest::deviceNamesReachTheDevice() {
   recorded::temporary.clear();
   recorded::target = QDir::toNativeSeparators(QLatin1Char('/') + name).toStdWString();
   recorded::writes.clear();
+  if (!message.isEmpty()) recorded::writes = {-ERROR_NOT_READY};
+  recorded::writesDone = 0;
   SaveSystemCalls& current = pinloom::saving::CurrentSaveSystemCalls();
   const SaveSystemCalls saved = current;
   current = recorded::Recording();
@@ -367,7 +374,7 @@ void SaveWindowsTest::deviceNamesReachTheDevice() {
     got = QString::fromStdString(error.what());
   }
   current = saved;
-  QCOMPARE(got, QStringLiteral("saved"));
+  QCOMPARE(got, message.isEmpty() ? QStringLiteral("saved") : message);
   QStringList made;
   for (const std::string& call : recorded::calls) made << QString::fromStdString(call);
   if (device.isEmpty()) {
@@ -424,6 +431,7 @@ void SaveWindowsTest::pathsReachTheSystemWhole() {
   recorded::temporary.clear();
   recorded::target = QDir::toNativeSeparators('/' + QFileInfo(file).fileName()).toStdWString();
   recorded::writes.clear();
+  recorded::writesDone = 0;
   SaveSystemCalls& calls = pinloom::saving::CurrentSaveSystemCalls();
   const SaveSystemCalls saved = calls;
   calls = recorded::Recording();
