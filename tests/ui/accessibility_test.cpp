@@ -6,13 +6,18 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <map>
 
 #include "assets/package_pins.h"
+#include "dialogs/dialogs.h"
+#include "tests/support/platform.h"
 #include "tests/support/window_fixture.h"
 #include "window/form9454.h"
 
@@ -38,6 +43,28 @@ QString SpokenName(QAccessibleInterface* iface) {
     if (qobject_cast<QLabel*>(label->object())) return label->text(QAccessible::Name);
   }
   return iface->text(QAccessible::Name);
+}
+
+// What is wrong with how LINE's interface tells its text TOLD, if anything: the text whole, in
+// one run of attributes from its start to its end wherever it is asked, and the selection the
+// line has.
+QString TellsWhole(QLineEdit* line, const QString& told) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(line);
+  QAccessibleTextInterface* text = iface->textInterface();
+  if (!text) return QStringLiteral("no text interface");
+  const int length = static_cast<int>(line->text().size());
+  QStringList wrong;
+  if (iface->text(QAccessible::Value) != told) wrong << "value " + iface->text(QAccessible::Value);
+  if (text->text(0, length) != told) wrong << "text " + text->text(0, length);
+  if (text->characterCount() != length) wrong << QStringLiteral("count %1").arg(length);
+  for (int offset : {0, length / 2, length - 1, length}) {
+    int start = -1, end = -1;
+    text->attributes(offset, &start, &end);
+    if (start != 0 || end != length)
+      wrong << QStringLiteral("attributes at %1: %2 to %3").arg(offset).arg(start).arg(end);
+  }
+  if (text->selectionCount() != (line->hasSelectedText() ? 1 : 0)) wrong << "selection count";
+  return wrong.join(QStringLiteral("; "));
 }
 
 // Every radio group of the window, in tab order.
@@ -109,6 +136,9 @@ class AccessibilityTest : public QObject {
   void fieldsReportTheirWholeTextInOneRun();
   void textRangesAndSelectionsKeepTheirOffsets_data();
   void textRangesAndSelectionsKeepTheirOffsets();
+  void qtsOwnLineEditsTellTheirWholeText_data();
+  void qtsOwnLineEditsTellTheirWholeText();
+  void saveDialogTellsItsFileNameWhole();
   void entrySelectionIsNotReportedButTheUsersIs();
   void editsByAnAssistiveToolRunTheFieldsHandler();
   void editsByAnAssistiveToolKeepTheirOffsets_data();
@@ -493,6 +523,59 @@ void AccessibilityTest::textRangesAndSelectionsKeepTheirOffsets() {
   int start = -1, end = -1;
   text->selection(0, &start, &end);
   QCOMPARE(QPoint(start, end), selection);
+}
+
+void AccessibilityTest::qtsOwnLineEditsTellTheirWholeText_data() {
+  QTest::addColumn<int>("echo");
+  QTest::addColumn<QString>("told");
+  QTest::newRow("shown") << int(QLineEdit::Normal) << QStringLiteral("VOVEda.src");
+  QTest::newRow("password") << int(QLineEdit::Password) << QString();
+  QTest::newRow("no echo") << int(QLineEdit::NoEcho) << QString();
+}
+
+void AccessibilityTest::qtsOwnLineEditsTellTheirWholeText() {
+  QFETCH(int, echo);
+  QFETCH(QString, told);
+  // A line edit of Qt's, made after the window, as the dialogs' are.
+  QLineEdit line(QStringLiteral("VOVEda.src"));
+  line.setEchoMode(static_cast<QLineEdit::EchoMode>(echo));
+  line.setSelection(2, 3);
+  const QString wrong = TellsWhole(&line, told);
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+  QCOMPARE(Interface(&line)->state().passwordEdit, echo != QLineEdit::Normal);
+}
+
+void AccessibilityTest::saveDialogTellsItsFileNameWhole() {
+  if (pinloom::test::kWindows)
+    QSKIP("Qt's file dialog; Windows shows the system's own, which Windows makes accessible");
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  // Read from the real dialog when it shows, then cancelled.
+  struct Reader : QObject {
+    QString name, wrong = QStringLiteral("the dialog was not read");
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* dialog = qobject_cast<QFileDialog*>(watched);
+      if (event->type() != QEvent::Show || !dialog) return false;
+      QMetaObject::invokeMethod(
+          dialog,
+          [this, dialog] {
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name = field->text();
+            wrong = TellsWhole(field, name);
+            dialog->reject();
+          },
+          Qt::QueuedConnection);
+      return false;
+    }
+  } reader;
+  qApp->installEventFilter(&reader);
+  pinloom::dialogs::ModalDialogs dialogs;
+  const auto chosen =
+      dialogs.AskSaveFileName(window_.form.get(), dir.filePath(QStringLiteral("VOVEda.src")));
+  qApp->removeEventFilter(&reader);
+  QCOMPARE(chosen, std::nullopt);
+  QCOMPARE(reader.name, QStringLiteral("VOVEda.src"));
+  QVERIFY2(reader.wrong.isEmpty(), qPrintable(reader.wrong));
 }
 
 void AccessibilityTest::entrySelectionIsNotReportedButTheUsersIs() {

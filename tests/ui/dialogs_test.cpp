@@ -4,7 +4,9 @@
 
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <cstdio>
@@ -57,14 +60,16 @@ class SaveDialogWatcher : public QObject {
   }
 };
 
-// Notes the error box's label as shown, then closes the box.
+// What the error box shows, copies and tells a screen reader, noted once it is on the screen;
+// then the box is closed.
 class ErrorBoxWatcher : public QObject {
  public:
-  QString text;        // the label's text
-  QRect label;         // the label, in the box
-  QSize box;           // the box
-  int textWidth = -1;  // the widest line of the text wrapped at the label's width
-  int screenWidth = -1;
+  QString boxText, labelText;  // the box's text, its label's
+  QString copied;              // the clipboard after Ctrl+C on the box
+  QString accessibleValue;     // the box's value on the accessibility bus
+  QStringList spokenTexts;     // the names of its static texts there
+  QRect label, box, screen;    // the label, the box and the free screen, globally
+  QSizeF drawn;                // the label's text as laid out to be drawn: widest line, height
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -73,19 +78,40 @@ class ErrorBoxWatcher : public QObject {
     QMetaObject::invokeMethod(
         shown,
         [this, shown] {
-          if (const auto* l = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            text = l->text();
-            label = QRect(l->mapTo(shown, QPoint(0, 0)), l->size());
-            textWidth = l->fontMetrics()
-                            .boundingRect(QRect(0, 0, l->width(), 100000), Qt::TextWordWrap, text)
-                            .width();
+          boxText = shown->text();
+          if (auto* l = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            labelText = l->text();
+            label = QRect(l->mapToGlobal(QPoint(0, 0)), l->contentsRect().size());
+            drawn = DrawnText(l);
           }
-          box = shown->size();
-          screenWidth = shown->screen()->availableGeometry().width();
+          box = shown->geometry();
+          screen = shown->screen()->availableGeometry();
+          QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(shown);
+          accessibleValue = iface->text(QAccessible::Value);
+          for (int i = 0; i < iface->childCount(); ++i) {
+            if (iface->child(i)->role() == QAccessible::StaticText)
+              spokenTexts << iface->child(i)->text(QAccessible::Name);
+          }
+          QApplication::clipboard()->setText(QStringLiteral("before Ctrl+C"));
+          QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_C,
+                          Qt::ControlModifier);
+          copied = QApplication::clipboard()->text();
           shown->accept();
         },
         Qt::QueuedConnection);
     return false;
+  }
+
+ private:
+  // Drawing lays the text out in the label's document where it has one, as a selectable label
+  // and a label wrapped anywhere do; a plain label draws it wrapped at word boundaries.
+  static QSizeF DrawnText(QLabel* label) {
+    label->grab();
+    if (const auto* document = label->findChild<QTextDocument*>())
+      return {document->idealWidth(), document->size().height()};
+    return label->fontMetrics()
+        .boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text())
+        .size();
   }
 };
 
@@ -155,14 +181,12 @@ class DialogsTest : public QObject {
   void errorBoxAddsAFullStopAfterLaterCharacters_data();
   void errorBoxAddsAFullStopAfterLaterCharacters();
   void saveDialogOpensInTheProposedFolderWithOneFileType();
-  void errorBoxWrapsALongPathInsideItself_data();
-  void errorBoxWrapsALongPathInsideItself();
-  void longRunsGetBreakOpportunitiesWithin_data();
-  void longRunsGetBreakOpportunitiesWithin();
   void dialogsSitOverTheCentreOfTheOwnerOnTheScreen_data();
   void dialogsSitOverTheCentreOfTheOwnerOnTheScreen();
   void keyboardComesBackToTheOwnersControl_data();
   void keyboardComesBackToTheOwnersControl();
+  void errorBoxHoldsTheMessageAsItIsAndShowsItWhole_data();
+  void errorBoxHoldsTheMessageAsItIsAndShowsItWhole();
 };
 
 void DialogsTest::titleComesFromTheFirstArgument_data() {
@@ -248,49 +272,57 @@ void DialogsTest::saveDialogOpensInTheProposedFolderWithOneFileType() {
   QCOMPARE(watcher.fileTypes, QStringList{QStringLiteral("所有文件（*.*）")});
 }
 
-void DialogsTest::errorBoxWrapsALongPathInsideItself_data() {
+void DialogsTest::errorBoxHoldsTheMessageAsItIsAndShowsItWhole_data() {
   QTest::addColumn<QString>("message");
-  const QString longName(150, u'd');
-  QTest::newRow("long folder name") << "Cannot create file /tmp/" + longName + "/VOVEda.src";
-  QTest::newRow("short words, left as they are") << QStringLiteral("Stream write error");
+  QString deep = QStringLiteral("/tmp");
+  while (deep.size() < 4096) deep += QLatin1Char('/') + QString(200, u'd');
+  deep.truncate(4096 - 11);
+  QTest::newRow("folder name wider than the box")
+      << QStringLiteral("Cannot create file /tmp/") + QString(150, u'd') + "/VOVEda.src";
+  QTest::newRow("path of 4096 bytes") << "Cannot create file " + deep + "/VOVEda.src";
+  QTest::newRow("path wrapped at its slashes")
+      << QStringLiteral("Cannot create file /home/user/projects/firmware/s3f9454/VOVEda.src");
+  QTest::newRow("Chinese folder") << QStringLiteral("Cannot create file /tmp/程序/VOVEda.src");
+  QTest::newRow("long number") << QStringLiteral(
+      "'1234567890123456789012345678901' is not a valid integer value");
+  QTest::newRow("short words") << QStringLiteral("Stream write error");
 }
 
-void DialogsTest::errorBoxWrapsALongPathInsideItself() {
+void DialogsTest::errorBoxHoldsTheMessageAsItIsAndShowsItWhole() {
   QFETCH(QString, message);
+  const QString text = ErrorBoxText(message);
   ErrorBoxWatcher watcher;
   qApp->installEventFilter(&watcher);
   pinloom::dialogs::ModalDialogs().ShowError(nullptr, message);
   qApp->removeEventFilter(&watcher);
-  // The whole text, only with break opportunities added, wrapped inside the label and the box.
-  QCOMPARE(QString(watcher.text).remove(QChar(0x200B)), ErrorBoxText(message));
-  if (!message.contains(u'/')) QCOMPARE(watcher.text, ErrorBoxText(message));
-  QVERIFY2(watcher.textWidth <= watcher.label.width(),
-           qPrintable(QStringLiteral("%1 > %2").arg(watcher.textWidth).arg(watcher.label.width())));
-  QVERIFY(QRect(QPoint(0, 0), watcher.box).contains(watcher.label));
-  QVERIFY(watcher.box.width() <= watcher.screenWidth);
-}
-
-void DialogsTest::longRunsGetBreakOpportunitiesWithin_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("wrappable");  // "|" stands for a break opportunity
-  const QString run24(24, u'a');
-  QTest::newRow("short words") << "Stream write error"
-                               << "Stream write error";
-  QTest::newRow("a run of 24, left whole") << run24 << run24;
-  QTest::newRow("a run of 25") << run24 + "b" << run24 + "|b";
-  QTest::newRow("a run of 48: none after its last character")
-      << run24 + run24 << run24 + "|" + run24;
-  const QString run20(20, u'a');
-  QTest::newRow("a path ending in a slash") << "/tmp/" + run20 + "/"
-                                            << "/|tmp/|" + run20 + "/";
-  QTest::newRow("runs between spaces counted apart") << "x " + run24 + "b c/"
-                                                     << "x " + run24 + "|b c/";
-}
-
-void DialogsTest::longRunsGetBreakOpportunitiesWithin() {
-  QFETCH(QString, text);
-  QFETCH(QString, wrappable);
-  QCOMPARE(pinloom::dialogs::WrappableText(text), wrappable.replace(u'|', QChar(0x200B)));
+  // What a user copies and a screen reader gets is the message, character for character.
+  QCOMPARE(watcher.boxText, text);
+  QCOMPARE(watcher.labelText, text);
+  QCOMPARE(watcher.accessibleValue, text);
+  QCOMPARE(watcher.spokenTexts, QStringList{text});
+  if (pinloom::test::kWindows) {
+    // Qt's own copy there, framed by the title and the buttons as Windows' boxes are.
+    QVERIFY2(watcher.copied.split(QLatin1Char('\n')).contains(text), qPrintable(watcher.copied));
+  } else {
+    QCOMPARE(watcher.copied, text);
+  }
+  // Shown whole: every line within the label, the label within the box and across the screen,
+  // the box no wider than the screen (a path of 4096 bytes may be taller than a small one).
+  const auto size = QStringLiteral("%1 x %2 in %3 x %4");
+  QVERIFY2(watcher.drawn.width() <= watcher.label.width() &&
+               watcher.drawn.height() <= watcher.label.height(),
+           qPrintable(size.arg(watcher.drawn.width())
+                          .arg(watcher.drawn.height())
+                          .arg(watcher.label.width())
+                          .arg(watcher.label.height())));
+  QVERIFY(watcher.box.contains(watcher.label));
+  QVERIFY(watcher.screen.left() <= watcher.label.left() &&
+          watcher.label.right() <= watcher.screen.right());
+  QVERIFY2(watcher.box.width() <= watcher.screen.width(),
+           qPrintable(size.arg(watcher.box.width())
+                          .arg(watcher.box.height())
+                          .arg(watcher.screen.width())
+                          .arg(watcher.screen.height())));
 }
 
 void DialogsTest::dialogsSitOverTheCentreOfTheOwnerOnTheScreen_data() {
