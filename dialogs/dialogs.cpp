@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "dialogs/box_font.h"
+
 namespace pinloom::dialogs {
 
 namespace {
@@ -163,6 +165,7 @@ QString WrappableText(const QString& text) {
 
 void ModalDialogs::ShowMessage(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, parent);
+  detail::SetBoxFace(box);
   KeepInPlace(&box);
   box.exec();
 }
@@ -170,6 +173,7 @@ void ModalDialogs::ShowMessage(QWidget* parent, const QString& text) {
 void ModalDialogs::ShowError(QWidget* parent, const QString& message) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), WrappableText(ErrorBoxText(message)),
                   QMessageBox::Ok, parent);
+  detail::SetBoxFace(box);
   KeepInPlace(&box);
   box.exec();
 }

@@ -1,7 +1,8 @@
-// The real dialogs: the title of the boxes, the error box's text and the save dialog's folder
-// and file type.
+// The real dialogs: the title and face of the boxes, the error box's text and the save dialog's
+// folder and file type.
 #include "dialogs/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fonts/font_families.h"
 #include "tests/support/platform.h"
 
 using pinloom::dialogs::ApplicationTitle;
@@ -53,7 +55,7 @@ class SaveDialogWatcher : public QObject {
   }
 };
 
-// Notes the error box's label as shown, then closes the box.
+// Notes a box's label and button as shown, then closes the box.
 class ErrorBoxWatcher : public QObject {
  public:
   QString text;        // the label's text
@@ -61,6 +63,8 @@ class ErrorBoxWatcher : public QObject {
   QSize box;           // the box
   int textWidth = -1;  // the widest line of the text wrapped at the label's width
   int screenWidth = -1;
+  QFont labelFont;
+  QFont buttonFont;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -75,7 +79,9 @@ class ErrorBoxWatcher : public QObject {
             textWidth = l->fontMetrics()
                             .boundingRect(QRect(0, 0, l->width(), 100000), Qt::TextWordWrap, text)
                             .width();
+            labelFont = l->font();
           }
+          if (const QAbstractButton* ok = shown->button(QMessageBox::Ok)) buttonFont = ok->font();
           box = shown->size();
           screenWidth = shown->screen()->availableGeometry().width();
           shown->accept();
@@ -100,6 +106,8 @@ class DialogsTest : public QObject {
   void saveDialogOpensInTheProposedFolderWithOneFileType();
   void errorBoxWrapsALongPathInsideItself_data();
   void errorBoxWrapsALongPathInsideItself();
+  void boxesDrawInTheWindowsFamilies_data();
+  void boxesDrawInTheWindowsFamilies();
 };
 
 void DialogsTest::titleComesFromTheFirstArgument_data() {
@@ -205,6 +213,36 @@ void DialogsTest::errorBoxWrapsALongPathInsideItself() {
            qPrintable(QStringLiteral("%1 > %2").arg(watcher.textWidth).arg(watcher.label.width())));
   QVERIFY(QRect(QPoint(0, 0), watcher.box).contains(watcher.label));
   QVERIFY(watcher.box.width() <= watcher.screenWidth);
+}
+
+void DialogsTest::boxesDrawInTheWindowsFamilies_data() {
+  QTest::addColumn<bool>("error");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("message box") << false << QStringLiteral("取值范围：0~255");
+  QTest::newRow("error box") << true << QStringLiteral("Cannot create file C:\\程序\\VOVEda.c");
+}
+
+void DialogsTest::boxesDrawInTheWindowsFamilies() {
+  if (!pinloom::test::kWindows) {
+    QSKIP("Windows only: on Linux the boxes keep the desktop's font, like Qt's save dialog");
+  }
+  QFETCH(bool, error);
+  QFETCH(QString, text);
+  ErrorBoxWatcher watcher;
+  qApp->installEventFilter(&watcher);
+  pinloom::dialogs::ModalDialogs dialogs;
+  if (error) {
+    dialogs.ShowError(nullptr, text);
+  } else {
+    dialogs.ShowMessage(nullptr, text);
+  }
+  qApp->removeEventFilter(&watcher);
+  // The window's families and outline faces only, at the system's size for a box's text.
+  for (const QFont& font : {watcher.labelFont, watcher.buttonFont}) {
+    QCOMPARE(font.families(), pinloom::fonts::WindowFace().families());
+    QVERIFY(font.styleStrategy() & QFont::ForceOutline);
+  }
+  QCOMPARE(watcher.labelFont.pointSizeF(), QApplication::font("QMessageBoxLabel").pointSizeF());
 }
 
 int main(int argc, char* argv[]) {
