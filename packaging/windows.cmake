@@ -16,23 +16,43 @@ install(CODE "
       execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
   endif()")
+# Text files as Windows opens them: CR LF line ends, and .txt for the licences and notices.
+function(pinloom_windows_text source destination name)
+  file(READ ${source} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  # A last line without its line end (one of Debian's copyright files has one) gets it too.
+  if(NOT text MATCHES "\r\n$")
+    string(APPEND text "\r\n")
+  endif()
+  set(converted ${PROJECT_BINARY_DIR}/packaging/text/${destination}/${name})
+  file(WRITE ${converted}.new "${text}")
+  file(COPY_FILE ${converted}.new ${converted} ONLY_IF_DIFFERENT)
+  file(REMOVE ${converted}.new)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  install(FILES ${converted} DESTINATION ${destination})
+endfunction()
+
 # qt.conf points Qt at the folders beside the program, so QLibraryInfo's TranslationsPath is the
 # translations folder here, as /usr/share/qt6/translations is on Linux.
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/windows/qt.conf DESTINATION .)
+pinloom_windows_text(${CMAKE_CURRENT_SOURCE_DIR}/windows/qt.conf . qt.conf)
 find_file(PINLOOM_QTBASE_ZH_CN_QM_HOST qtbase_zh_CN.qm PATHS /usr/share/qt6/translations
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 install(FILES ${PINLOOM_QTBASE_ZH_CN_QM_HOST} DESTINATION translations)
 
 set(PINLOOM_WINDOWS_LICENCES "" CACHE PATH "Folder of the licence files of the cross-built libraries")
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-install(FILES /usr/share/doc/qt6-translations-l10n/copyright
-        DESTINATION licenses RENAME qt6-translations-l10n.txt)
-install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright
-        DESTINATION licenses RENAME mingw-w64-gcc-runtime.txt)
-install(FILES /usr/share/doc/mingw-w64-common/copyright
-        DESTINATION licenses RENAME mingw-w64-winpthreads.txt)
+pinloom_windows_text(${PROJECT_SOURCE_DIR}/LICENSE . LICENSE.txt)
+pinloom_windows_text(/usr/share/doc/qt6-translations-l10n/copyright licenses
+                     qt6-translations-l10n.txt)
+pinloom_windows_text(/usr/share/doc/gcc-mingw-w64-base/copyright licenses
+                     mingw-w64-gcc-runtime.txt)
+pinloom_windows_text(/usr/share/doc/mingw-w64-common/copyright licenses mingw-w64-winpthreads.txt)
 if(PINLOOM_WINDOWS_LICENCES)
-  install(DIRECTORY ${PINLOOM_WINDOWS_LICENCES}/ DESTINATION licenses)
+  file(GLOB licences ${PINLOOM_WINDOWS_LICENCES}/*)
+  foreach(licence IN LISTS licences)
+    get_filename_component(name ${licence} NAME_WLE)
+    pinloom_windows_text(${licence} licenses ${name}.txt)
+  endforeach()
 endif()
 
 set(CPACK_GENERATOR NSIS ZIP)
@@ -45,7 +65,7 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY Pinloom)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Pinloom)
 set(CPACK_PACKAGE_EXECUTABLES pinloom Pinloom)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/packaging/text/./LICENSE.txt)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # Debian's makensis builds 32-bit installers unless told otherwise; this one is 64-bit and
 # installs into the 64-bit Program Files for every user.
