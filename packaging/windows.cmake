@@ -1,5 +1,5 @@
-# The Windows installer (NSIS, 64-bit, per machine) and a portable zip of the same files: the
-# program with Qt's DLLs beside it (Qt under the LGPL-3, as shared libraries the user may
+# The Windows installer (NSIS, 64-bit, per user or per machine) and a portable zip of the same
+# files: the program with Qt's DLLs beside it (Qt under the LGPL-3, as shared libraries the user may
 # replace), the MinGW runtime, the windows platform and style plugins, Qt's Chinese texts and
 # every licence.
 set(qt_prefix ${QT6_INSTALL_PREFIX})
@@ -55,38 +55,42 @@ if(PINLOOM_WINDOWS_LICENCES)
   endforeach()
 endif()
 
-set(CPACK_GENERATOR NSIS ZIP)
+# The installer's header and welcome/finish side pictures: the launcher icon on the pages'
+# grounds, drawn here like the program's .ico.
+find_program(PINLOOM_CONVERT convert REQUIRED)
+set(icons ${PROJECT_SOURCE_DIR}/assets/hicolor)
+set(PINLOOM_NSIS_HEADER ${CMAKE_CURRENT_BINARY_DIR}/nsis_header.bmp)
+set(PINLOOM_NSIS_SIDE ${CMAKE_CURRENT_BINARY_DIR}/nsis_side.bmp)
+add_custom_command(
+  OUTPUT ${PINLOOM_NSIS_HEADER} ${PINLOOM_NSIS_SIDE}
+  COMMAND ${PINLOOM_CONVERT} -size 150x57 xc:white
+          ${icons}/48x48/apps/org.example.Pinloom.png -geometry +96+4 -composite
+          -type TrueColor BMP3:${PINLOOM_NSIS_HEADER}
+  COMMAND ${PINLOOM_CONVERT} -size 164x314 "gradient:#f3f5f8-#cfd8e2"
+          ${icons}/128x128/apps/org.example.Pinloom.png -geometry +18+60 -composite
+          -type TrueColor BMP3:${PINLOOM_NSIS_SIDE}
+  DEPENDS ${icons}/48x48/apps/org.example.Pinloom.png ${icons}/128x128/apps/org.example.Pinloom.png
+  VERBATIM)
+add_custom_target(pinloom_nsis_pictures ALL DEPENDS ${PINLOOM_NSIS_HEADER} ${PINLOOM_NSIS_SIDE})
+
+# The installer is pinloom.nsi, made by CPack's External generator (windows/nsis.cmake) from the
+# same staged files as the zip.
+find_program(PINLOOM_MAKENSIS makensis REQUIRED)
+set(CPACK_GENERATOR External ZIP)
 set(CPACK_PACKAGE_NAME pinloom)
 set(CPACK_PACKAGE_VENDOR "Pinloom developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "initialisation program writer for the S3F9454 microcontroller")
 set(CPACK_PACKAGE_FILE_NAME pinloom-${PROJECT_VERSION}-win64)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY Pinloom)
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Pinloom)
-set(CPACK_PACKAGE_EXECUTABLES pinloom Pinloom)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/packaging/text/./LICENSE.txt)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-# Debian's makensis builds 32-bit installers unless told otherwise; this one is 64-bit and
-# installs into the 64-bit Program Files for every user.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_PACKAGE_NAME Pinloom)
-set(CPACK_NSIS_DISPLAY_NAME Pinloom)
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_INSTALLED_ICON_NAME pinloom.exe)
-set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/app/pinloom.ico)
-set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/app/pinloom.ico)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-set(CPACK_NSIS_MODIFY_PATH OFF)
-set(CPACK_NSIS_URL_INFO_ABOUT https://example.org/pinloom)
-set(CPACK_NSIS_CONTACT pinloom@example.org)
-set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-# The installer keeps its folder under the vendor's key, which the uninstaller leaves behind: both
-# go, unless something else lives under the vendor's key. (Escaped twice: CPack writes the value
-# into a CMake file of its own as it stands.)
-set(vendor_key "Software\\\\${CPACK_PACKAGE_VENDOR}")
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-    "DeleteRegKey SHCTX '${vendor_key}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
-DeleteRegKey /ifempty SHCTX '${vendor_key}'")
+set(CPACK_EXTERNAL_REQUESTED_VERSIONS 1.0)
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/windows/nsis.cmake)
+set(CPACK_PINLOOM_MAKENSIS ${PINLOOM_MAKENSIS})
+set(CPACK_PINLOOM_NSIS_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/windows/pinloom.nsi)
+set(CPACK_PINLOOM_VERSION ${PROJECT_VERSION})
+set(CPACK_PINLOOM_ICON ${PROJECT_BINARY_DIR}/app/pinloom.ico)
+set(CPACK_PINLOOM_HEADER ${PINLOOM_NSIS_HEADER})
+set(CPACK_PINLOOM_SIDE ${PINLOOM_NSIS_SIDE})
 include(CPack)

@@ -133,8 +133,8 @@ for dpi in "$@"; do
   wineserver -w
   [ -f "$installed/pinloom.exe" ] || fail "nothing installed in $installed"
   [ -f "$installed/platforms/qwindows.dll" ] || fail "no windows platform plugin installed"
-  start_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Pinloom
-  [ -f "$start_menu/Pinloom.lnk" ] || fail "no Start-menu entry"
+  start_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Pinloom.lnk
+  [ -f "$start_menu" ] || fail "no Start-menu entry"
   uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pinloom'
   wine reg query "$uninstall_key" /v DisplayVersion 2>/dev/null | grep -q "1.0.0" ||
     fail "no Apps & features entry with the version"
