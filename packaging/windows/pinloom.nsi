@@ -166,14 +166,15 @@ FunctionEnd
 Function .onInit
   !insertmacro MULTIUSER_INIT
   ; An installed version in the chosen mode: its folder, also for an installer of CPack's that
-  ; wrote no InstallLocation (the folder of its uninstaller, unquoted).
+  ; wrote no InstallLocation (the folder of the uninstaller its UninstallString names).
   StrCpy $Upgrading 0
   ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "UninstallString"
   ${If} $0 != ""
     StrCpy $Upgrading 1
     ReadRegStr $OldFolder SHCTX "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $OldFolder == ""
-      ${GetParent} $0 $OldFolder
+      Call UninstallerFolder
+      StrCpy $OldFolder $0
     ${EndIf}
     StrCpy $INSTDIR $OldFolder
   ${EndIf}
@@ -186,6 +187,25 @@ Function .onInit
   ${If} $0 == cancel
     Call QuitRefused
   ${EndIf}
+FunctionEnd
+
+; $0: a command line whose program may be quoted; becomes the folder of that program.
+Function UninstallerFolder
+  StrCpy $1 $0 1
+  ${If} $1 == '"'
+    StrCpy $0 $0 "" 1
+    StrCpy $2 0
+    ${Do}
+      StrCpy $1 $0 1 $2
+      ${If} $1 == '"'
+      ${OrIf} $1 == ""
+        ${ExitDo}
+      ${EndIf}
+      IntOp $2 $2 + 1
+    ${Loop}
+    StrCpy $0 $0 $2
+  ${EndIf}
+  ${GetParent} $0 $0
 FunctionEnd
 
 Function SkipWhenUpgrading
