@@ -19,7 +19,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pinloom-wine.XXXXXX")
 pid=
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  local prefix
+  for prefix in "$work"/prefix-*/; do WINEPREFIX=${prefix%/} wineserver -k 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -183,6 +184,11 @@ stable_shot() {
   done
 }
 
+# Every prefix at once: most of the time of making one is waiting.
+for dpi in "$@"; do
+  bash "$root/cmake/wine-prefix.sh" "$work/prefix-$dpi" "$dpi" &
+done
+wait
 for dpi in "$@"; do
   export WINEPREFIX=$work/prefix-$dpi
   bash "$root/cmake/wine-prefix.sh" "$WINEPREFIX" "$dpi"
