@@ -111,7 +111,7 @@ uninstaller_ended() { probe --ended Un.exe || fail "the uninstaller does not end
 
 # Keeps the file PATH (a Windows path) open as another program would, until release.
 hold() {
-  rm -f "$work/held"
+  : >"$work/held"
   (exec wine "$holder_exe" "$1" >"$work/held" 2>&1) &
   holder_pid=$!
   pids+=("$holder_pid")
