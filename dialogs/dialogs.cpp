@@ -15,6 +15,8 @@
 #include <QTextOption>
 #include <algorithm>
 
+#include "dialogs/box_font.h"
+
 namespace pinloom::dialogs {
 
 namespace {
@@ -148,6 +150,7 @@ class MessageBox : public QMessageBox {
   MessageBox(Icon icon, const QString& text, QWidget* parent)
       : QMessageBox(icon, ApplicationTitle(), text, Ok, parent),
         label_(findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    detail::SetBoxFace(*this);
     KeepInPlace(this);
     if (label_) label_->installEventFilter(this);
   }

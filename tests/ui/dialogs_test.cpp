@@ -1,9 +1,10 @@
-// The real dialogs: the title of the boxes, the error box's text and the save dialog's folder
-// and file type.
+// The real dialogs: the title and face of the boxes, the error box's text and the save dialog's
+// folder and file type.
 #include "dialogs/dialogs.h"
 
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <functional>
 
+#include "fonts/font_families.h"
 #include "tests/support/platform.h"
 
 using pinloom::dialogs::ApplicationTitle;
@@ -70,6 +72,7 @@ class ErrorBoxWatcher : public QObject {
   QStringList spokenTexts;     // the names of its static texts there
   QRect label, box, screen;    // the label, the box and the free screen, globally
   QSizeF drawn;                // the label's text as laid out to be drawn: widest line, height
+  QFont labelFont, buttonFont;  // the faces of the label and the button
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -83,6 +86,7 @@ class ErrorBoxWatcher : public QObject {
             labelText = l->text();
             label = QRect(l->mapToGlobal(QPoint(0, 0)), l->contentsRect().size());
             drawn = DrawnText(l);
+            labelFont = l->font();
           }
           box = shown->geometry();
           screen = shown->screen()->availableGeometry();
@@ -96,6 +100,7 @@ class ErrorBoxWatcher : public QObject {
           QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_C,
                           Qt::ControlModifier);
           copied = QApplication::clipboard()->text();
+          if (const QAbstractButton* ok = shown->button(QMessageBox::Ok)) buttonFont = ok->font();
           shown->accept();
         },
         Qt::QueuedConnection);
@@ -187,6 +192,8 @@ class DialogsTest : public QObject {
   void keyboardComesBackToTheOwnersControl();
   void errorBoxHoldsTheMessageAsItIsAndShowsItWhole_data();
   void errorBoxHoldsTheMessageAsItIsAndShowsItWhole();
+  void boxesDrawInTheWindowsFamilies_data();
+  void boxesDrawInTheWindowsFamilies();
 };
 
 void DialogsTest::titleComesFromTheFirstArgument_data() {
@@ -413,6 +420,36 @@ void DialogsTest::keyboardComesBackToTheOwnersControl() {
     QVERIFY2(watcher.seen[static_cast<std::size_t>(i)].keyboard, qPrintable(QString::number(i)));
   QTRY_VERIFY(window.window.isActiveWindow());
   QTRY_COMPARE(QApplication::focusWidget(), window.second);
+}
+
+void DialogsTest::boxesDrawInTheWindowsFamilies_data() {
+  QTest::addColumn<bool>("error");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("message box") << false << QStringLiteral("取值范围：0~255");
+  QTest::newRow("error box") << true << QStringLiteral("Cannot create file C:\\程序\\VOVEda.c");
+}
+
+void DialogsTest::boxesDrawInTheWindowsFamilies() {
+  if (!pinloom::test::kWindows) {
+    QSKIP("Windows only: on Linux the boxes keep the desktop's font, like Qt's save dialog");
+  }
+  QFETCH(bool, error);
+  QFETCH(QString, text);
+  ErrorBoxWatcher watcher;
+  qApp->installEventFilter(&watcher);
+  pinloom::dialogs::ModalDialogs dialogs;
+  if (error) {
+    dialogs.ShowError(nullptr, text);
+  } else {
+    dialogs.ShowMessage(nullptr, text);
+  }
+  qApp->removeEventFilter(&watcher);
+  // The window's families and outline faces only, at the system's size for a box's text.
+  for (const QFont& font : {watcher.labelFont, watcher.buttonFont}) {
+    QCOMPARE(font.families(), pinloom::fonts::WindowFace().families());
+    QVERIFY(font.styleStrategy() & QFont::ForceOutline);
+  }
+  QCOMPARE(watcher.labelFont.pointSizeF(), QApplication::font("QMessageBoxLabel").pointSizeF());
 }
 
 int main(int argc, char* argv[]) {

@@ -7,7 +7,9 @@
 # once more over the file as the dialog proposes it, which the dialog must ask about first, and
 # the assembly program by a bare name into the folder of the last save),
 # About, 退出 with exit status 0, and no registry key or settings file of the program or of Qt;
-# then uninstall silently and check that nothing is left.
+# then, on a Chinese system, the message box and the error box (a read-only file saved over),
+# whose pictures are kept beside the window's; then uninstall silently and check that nothing is
+# left.
 #   wine_session.sh BUILD_DIR GOLDEN_DIR SCREENSHOT_DIR DPI...
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -21,12 +23,18 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pinloom-wine.XXXXXX")
 pid=
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  local prefix
+  for prefix in "$work"/prefix-*/; do WINEPREFIX=${prefix%/} wineserver -k 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$shots" "$work/out"
-export LC_ALL=C.UTF-8 WINEDEBUG=-all
+# shellcheck source=../ui/test_lib.sh
+source "$root/tests/ui/test_lib.sh"
+pinloom_private_folders "$work"
+mkdir -p "$shots" "$work/out" "$work/locale"
+localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" 2>/dev/null ||
+  [ -e "$work/locale/zh_CN.UTF-8/LC_CTYPE" ] || { echo "FAILED: no zh_CN.UTF-8"; exit 1; }
+export LC_ALL=C.UTF-8 WINEDEBUG=-all LOCPATH=$work/locale
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
 fail() {
@@ -131,6 +139,66 @@ session() {
   echo "    asking), About, 退出, no settings"
 }
 
+# On a Chinese system the boxes' text would fall back to a serif face without the window's
+# families. The message box: a count above 255 for timer 0; the error box: a save over a read-only
+# file. Clicked where the controls are at DPI.
+at() { echo $(($1 * dpi / 96)) $(($2 * dpi / 96)); }
+boxes() {
+  local box dialog question
+  (cd "$work" && exec env LC_ALL=zh_CN.UTF-8 wine "$installed/pinloom.exe") &
+  pid=$!
+  wine "$probe" Pinloom >/dev/null || fail "the program shows no window on a Chinese system"
+  main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pinloom$' | head -n 1)
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$main" $(at 180 474) click 1
+  xdotool type --delay 30 999
+  box=$(new_window "$main") || fail "no message box for a count of 999"
+  stable_shot "$box" "$shots/wine-${dpi}dpi-message.png"
+  xdotool windowfocus "$box"
+  keys Return
+  windows_gone "$box" || fail "the message box stays open"
+  rm -f "$work/out/read-only.c"
+  : >"$work/out/read-only.c"
+  chmod a-w "$work/out/read-only.c"
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$main" $(at 560 498) click 1
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$main" $(at 565 531) click 1
+  dialog=$(new_window "$main") || fail "no save dialog"
+  xdotool windowfocus "$dialog"
+  keys ctrl+a BackSpace
+  xdotool type --delay 30 "$(winpath "$work/out/read-only.c")"
+  keys Return
+  question=$(new_window "$main" "$dialog") || fail "no question before replacing the read-only file"
+  xdotool windowfocus "$question"
+  keys y
+  box=$(new_window "$main" "$dialog" "$question") || fail "no error box for the read-only file"
+  stable_shot "$box" "$shots/wine-${dpi}dpi-error.png"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+  echo "ok: message and error boxes on a Chinese system at $dpi DPI"
+}
+
+# Takes the picture of WINDOW once two in a row are the same (it has been drawn).
+stable_shot() {
+  local previous=$work/previous.png
+  rm -f "$previous"
+  for _ in $(seq 30); do
+    import -window "$1" "$2"
+    if [ -f "$previous" ] && [ "$(compare -metric AE "$previous" "$2" null: 2>&1)" = 0 ]; then
+      return 0
+    fi
+    cp "$2" "$previous"
+    sleep 0.1
+  done
+}
+
+# Every prefix at once: most of the time of making one is waiting.
+for dpi in "$@"; do
+  bash "$root/cmake/wine-prefix.sh" "$work/prefix-$dpi" "$dpi" &
+done
+wait
 for dpi in "$@"; do
   export WINEPREFIX=$work/prefix-$dpi
   bash "$root/cmake/wine-prefix.sh" "$WINEPREFIX" "$dpi"
@@ -143,8 +211,8 @@ for dpi in "$@"; do
   wineserver -w
   [ -f "$installed/pinloom.exe" ] || fail "nothing installed in $installed"
   [ -f "$installed/platforms/qwindows.dll" ] || fail "no windows platform plugin installed"
-  start_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Pinloom
-  [ -f "$start_menu/Pinloom.lnk" ] || fail "no Start-menu entry"
+  start_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Pinloom.lnk
+  [ -f "$start_menu" ] || fail "no Start-menu entry"
   uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pinloom'
   wine reg query "$uninstall_key" /v DisplayVersion 2>/dev/null | grep -q "1.0.0" ||
     fail "no Apps & features entry with the version"
@@ -161,8 +229,7 @@ for dpi in "$@"; do
     fail "client area ${width}x${height}, expected ${expected_width}x${expected_height}"
   main=$(pinloom_wait_for 30 "a visible X window named Pinloom" pinloom_window_named '^Pinloom$') ||
     fail "no X window named Pinloom"
-  sleep 1
-  import -window "$main" "$shots/wine-${dpi}dpi.png"
+  stable_shot "$main" "$shots/wine-${dpi}dpi.png"
   xdotool windowfocus "$main"
   sleep 0.3
   if [ "$dpi" = 96 ]; then
@@ -172,6 +239,7 @@ for dpi in "$@"; do
     wait "$pid" 2>/dev/null || true
     pid=
   fi
+  boxes
 
   wine "$installed/Uninstall.exe" /S
   wineserver -w
