@@ -43,9 +43,12 @@ QString WholeRun(int characterCount, int* startOffset, int* endOffset) {
   return {};
 }
 
-// A single-line field: its text, caret and selection. The whole-text selection Qt makes when
-// the field is entered by keyboard is kept from the bus, so the value is not spoken before the
-// label nor its deselection on leaving; a selection the user makes is reported as it is.
+// A single-line field, the window's or one of Qt's own (the save dialog's file name): its text,
+// caret and selection, with the text's attributes in one run, which Qt's own interface leaves
+// empty. A hidden text (a password) is not told. In the window's fields, the whole-text selection
+// Qt makes when the field is entered by keyboard is kept from the bus, so the value is not spoken
+// before the label nor its deselection on leaving; a selection the user makes is reported as it
+// is.
 class EditInterface : public QAccessibleWidget,
                       public QAccessibleTextInterface,
                       public QAccessibleEditableTextInterface {
@@ -60,7 +63,7 @@ class EditInterface : public QAccessibleWidget,
   }
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return Line()->text();
+    if (t == QAccessible::Value) return Hidden() ? QString() : Line()->text();
     return QAccessibleWidget::text(t);
   }
 
@@ -69,6 +72,7 @@ class EditInterface : public QAccessibleWidget,
     state.selectableText = true;
     state.readOnly = Line()->isReadOnly();
     state.editable = !Line()->isReadOnly();
+    state.passwordEdit = Hidden();
     return state;
   }
 
@@ -93,6 +97,7 @@ class EditInterface : public QAccessibleWidget,
   int cursorPosition() const override { return Line()->cursorPosition(); }
   void setCursorPosition(int position) override { Line()->setCursorPosition(position); }
   QString text(int startOffset, int endOffset) const override {
+    if (Hidden()) return {};
     return Line()->text().mid(startOffset, endOffset - startOffset);
   }
   int characterCount() const override { return static_cast<int>(Line()->text().size()); }
@@ -129,15 +134,20 @@ class EditInterface : public QAccessibleWidget,
   }
   void insertText(int offset, const QString& text) override {
     Line()->setCursorPosition(offset);
-    Line()->insert(controls::SingleLinePasteText(text));
+    Line()->insert(Pasted(text));
   }
   void replaceText(int startOffset, int endOffset, const QString& text) override {
     Line()->setSelection(startOffset, endOffset - startOffset);
-    Line()->insert(controls::SingleLinePasteText(text));
+    Line()->insert(Pasted(text));
   }
 
  private:
   QLineEdit* Line() const { return static_cast<QLineEdit*>(widget()); }
+  bool Hidden() const { return Line()->echoMode() != QLineEdit::Normal; }
+  // A window's field takes a paste by its own rules (one line, GBK); Qt's fields as they are.
+  QString Pasted(const QString& text) const {
+    return dynamic_cast<Edit*>(Line()) ? controls::SingleLinePasteText(text) : text;
+  }
   bool Reported() const {
     return Line()->hasSelectedText() && !Line()->property(kEntrySelection).toBool();
   }
@@ -307,7 +317,8 @@ class RadioItemInterface : public QAccessibleWidget {
 };
 
 // The window is exposed as a window, so the bus has a frame to announce when it gains focus;
-// the fields, lists and radio items get the interfaces above.
+// every line edit of the program, and the window's lists and radio items, get the interfaces
+// above.
 QAccessibleInterface* Interfaces(const QString& className, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
@@ -315,8 +326,11 @@ QAccessibleInterface* Interfaces(const QString& className, QObject* object) {
     return new QAccessibleWidget(widget, QAccessible::Window);
   if (className == QLatin1String("QWidget") && widget->objectName() == QLatin1String(kNoticeName))
     return new QAccessibleWidget(widget, QAccessible::Notification);
-  if (className == QLatin1String("QLineEdit") && dynamic_cast<Edit*>(widget))
+  // A spin box speaks for its own field, as Qt leaves it.
+  if (className == QLatin1String("QLineEdit") &&
+      widget->objectName() != QLatin1String("qt_spinbox_lineedit")) {
     return new EditInterface(static_cast<QLineEdit*>(widget));
+  }
   if (className == QLatin1String("QComboBox") && dynamic_cast<DropDown*>(widget))
     return new DropDownInterface(static_cast<QComboBox*>(widget));
   if (className == QLatin1String("QRadioButton") && dynamic_cast<RadioGroup*>(widget->parent()))

@@ -12,7 +12,8 @@ class Memo;
 
 namespace pinloom::accessibility {
 
-// Gives WINDOW, once built, and the controls in it the interfaces a screen reader needs.
+// Gives WINDOW, once built, and the controls in it the interfaces a screen reader needs; from then
+// on every line edit of the program gets its own too (those of Qt's dialogs among them).
 void SetUpAccessibility(QWidget& window);
 
 // The package picture in words: its outline and each pin with its number and names.

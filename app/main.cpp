@@ -9,6 +9,7 @@
 int main(int argc, char* argv[]) {
   pinloom::app::IgnoreWriteSignals();
   pinloom::app::KeepSettingsInMemory();
+  pinloom::app::AnnounceRunning();
   const std::unique_ptr<QApplication> application = pinloom::app::CreateApplication(argc, argv);
   QApplication::setApplicationVersion(QString::fromLatin1(pinloom::kVersion));
   // The Wayland app id and the link from the window to its desktop entry and icon.

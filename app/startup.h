@@ -24,6 +24,12 @@ bool InstallQtTranslation(QCoreApplication& application);
 // The same from FOLDER.
 bool InstallQtTranslation(QCoreApplication& application, const QString& folder);
 
+// Tells installers that the program runs, until the process ends: on Windows a named mutex
+// (kRunningMutex, in the session's and in the global namespace), which the installer and the
+// uninstaller look for before they replace or remove a file. Nothing elsewhere.
+void AnnounceRunning();
+inline constexpr wchar_t kRunningMutex[] = L"org.example.Pinloom";
+
 // Creates the application object. When no window system can be reached (no display), prints one
 // line saying so to standard error, with Qt's reason for a platform other than X, and ends the
 // process with status 1.

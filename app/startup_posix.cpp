@@ -22,6 +22,10 @@ void KeepSettingsInMemory() {
   }
 }
 
+void AnnounceRunning() {
+  // Nothing to do: a package manager replaces files a running program still holds.
+}
+
 namespace detail {
 
 std::string NoWindowSystem(const QByteArray& platform, const std::string& qtReason) {

@@ -35,6 +35,15 @@ void KeepSettingsInMemory() {
   }
 }
 
+void AnnounceRunning() {
+  // Never closed: the system drops the mutexes however the process ends. The global name reaches
+  // an installer in another user's session; either name does its job without the other.
+  for (const std::wstring& name :
+       {std::wstring(kRunningMutex), L"Global\\" + std::wstring(kRunningMutex)}) {
+    CreateMutexW(nullptr, FALSE, name.c_str());
+  }
+}
+
 namespace detail {
 
 std::string NoWindowSystem(const QByteArray& platform, const std::string& qtReason) {

@@ -16,6 +16,11 @@ flock 9
 if [ ! -f "$prefix/.pinloom-ready" ]; then
   # Without a display: the prefix then serves headless runs and X sessions alike.
   env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i </dev/null >>"$log" 2>&1
+  # Wine links the user's Desktop, Documents and the like to the home folder: they become
+  # folders of the prefix, so that a shortcut or a file put there stays inside it.
+  for link in "$prefix"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+  done
   fonts=$prefix/drive_c/windows/Fonts
   mkdir -p "$fonts"
   cp /usr/share/wine/fonts/* "$fonts/"

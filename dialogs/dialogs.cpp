@@ -1,13 +1,21 @@
 #include "dialogs/dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextOption>
 #include <algorithm>
+
+#include "dialogs/box_font.h"
 
 namespace pinloom::dialogs {
 
@@ -131,47 +139,84 @@ QString ApplicationTitle() {
   return ApplicationTitleFor(started);
 }
 
-QString WrappableText(const QString& text) {
-  // A message box wraps only at spaces, so a long path would run past its edge: such runs get a
-  // zero-width space after each '/' and within every 24 characters without one.
-  constexpr qsizetype kLongRun = 24;
-  const QChar mayBreak(0x200B);
-  QString wrappable;
-  qsizetype runStart = 0;
-  while (runStart < text.size()) {
-    qsizetype runEnd = runStart;
-    while (runEnd < text.size() && !text[runEnd].isSpace()) ++runEnd;
-    const QStringView run = QStringView(text).mid(runStart, runEnd - runStart);
-    if (run.size() <= kLongRun) {
-      wrappable += run;
-    } else {
-      qsizetype sinceBreak = 0;
-      for (qsizetype i = 0; i < run.size(); ++i) {
-        wrappable += run[i];
-        ++sinceBreak;
-        if (i + 1 < run.size() && (run[i] == u'/' || sinceBreak == kLongRun)) {
-          wrappable += mayBreak;
-          sinceBreak = 0;
-        }
-      }
-    }
-    while (runEnd < text.size() && text[runEnd].isSpace()) wrappable += text[runEnd++];
-    runStart = runEnd;
+namespace {
+
+// Qt's message box, with two mends. A word too long for the box (a path) wraps anywhere inside
+// it: Qt's box asks its label for that once such a word has made it as wide as it may grow, but
+// the label goes back to word wrap on its next resize, which the box's layout makes at once, so
+// the word ran past the edge in a box one line high. And Ctrl+C copies the box's text.
+class MessageBox : public QMessageBox {
+ public:
+  MessageBox(Icon icon, const QString& text, QWidget* parent)
+      : QMessageBox(icon, ApplicationTitle(), text, Ok, parent),
+        label_(findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    detail::SetBoxFace(*this);
+    KeepInPlace(this);
+    if (label_) label_->installEventFilter(this);
   }
-  return wrappable;
-}
+
+ protected:
+  // Qt sizes the box on showing it and on each layout request, the long word on one line.
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    Fit();
+  }
+  bool event(QEvent* event) override {
+    const bool done = QMessageBox::event(event);
+    if (event->type() == QEvent::LayoutRequest) Fit();
+    return done;
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != label_ || event->type() != QEvent::Resize)
+      return QMessageBox::eventFilter(watched, event);
+    static_cast<QObject*>(label_)->event(event);
+    WrapAnywhere();
+    return true;
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    QMessageBox::keyPressEvent(event);
+    // Qt's box copies itself only on Windows, its text framed by the title and the buttons.
+    if (event->matches(QKeySequence::Copy) && !event->isAccepted()) {
+      QGuiApplication::clipboard()->setText(text());
+      event->accept();
+    }
+  }
+
+ private:
+  void Fit() {
+    if (!WrapAnywhere()) return;
+    label_->updateGeometry();
+    layout()->invalidate();
+    setFixedHeight(layout()->totalHeightForWidth(width()));
+    // As Qt's own sizing does: the box has its size, and a request posted meanwhile would undo it.
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+  }
+
+  // A wrapped label lays its text out in a document of its own, setting word wrap each time it
+  // does so anew; it is made to do so now, then the wrap mode is set to take words apart too.
+  bool WrapAnywhere() {
+    auto* document = label_ ? label_->findChild<QTextDocument*>() : nullptr;
+    if (!document || !label_->wordWrap()) return false;
+    label_->heightForWidth(label_->width());
+    QTextOption option = document->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document->setDefaultTextOption(option);
+    return true;
+  }
+
+  QLabel* label_;
+};
+
+}  // namespace
 
 void ModalDialogs::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, parent);
-  KeepInPlace(&box);
-  box.exec();
+  MessageBox(QMessageBox::NoIcon, text, parent).exec();
 }
 
 void ModalDialogs::ShowError(QWidget* parent, const QString& message) {
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), WrappableText(ErrorBoxText(message)),
-                  QMessageBox::Ok, parent);
-  KeepInPlace(&box);
-  box.exec();
+  MessageBox(QMessageBox::Critical, ErrorBoxText(message), parent).exec();
 }
 
 }  // namespace pinloom::dialogs

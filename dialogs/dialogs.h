@@ -46,9 +46,6 @@ class ModalDialogs : public Dialogs {
 
 // The error box's text: a full stop is appended when the last character sorts after '.'.
 QString ErrorBoxText(const QString& message);
-// TEXT with break opportunities (zero-width spaces) in runs too long to fit a message box's
-// width, such as paths, so that the box wraps them instead of cutting them off.
-QString WrappableText(const QString& text);
 
 // The name the program was started by (its first argument's file name; a link keeps its own
 // name) without folder and extension, the first character as it is and the rest in lower case:

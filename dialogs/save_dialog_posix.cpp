@@ -1,15 +1,61 @@
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "dialogs/dialogs.h"
 
 namespace pinloom::dialogs {
 
+namespace {
+
+// Qt's dialog refuses a name longer than its folder takes without a word: its Save button goes
+// grey and Enter does nothing. Here such a name is taken like any new one, and the saver refuses
+// it with the message every refused save gives.
+class FileDialog : public QFileDialog {
+ public:
+  explicit FileDialog(QWidget* parent) : QFileDialog(parent) {
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    name_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (const auto* buttons = findChild<QDialogButtonBox*>())
+      save_ = buttons->button(QDialogButtonBox::Save);
+    if (save_) save_->installEventFilter(this);
+  }
+
+  void accept() override {
+    QFileDialog::accept();
+    if (isVisible() && NamesNewFile()) done(QDialog::Accepted);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == save_ && event->type() == QEvent::EnabledChange && !save_->isEnabled() &&
+        NamesNewFile()) {
+      save_->setEnabled(true);
+    }
+    return QFileDialog::eventFilter(watched, event);
+  }
+
+ private:
+  // The name field holds the name of nothing that exists yet.
+  bool NamesNewFile() const {
+    const QStringList files = selectedFiles();
+    return name_ && !name_->text().isEmpty() && files.size() == 1 &&
+           !QFileInfo::exists(files.front());
+  }
+
+  QLineEdit* name_ = nullptr;
+  QPushButton* save_ = nullptr;
+};
+
+}  // namespace
+
 std::optional<QString> SaveDialog::Ask(QWidget* parent, const QString& proposed) {
-  QFileDialog dialog(parent);
+  FileDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("SaveDialog1"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
   // The label is shown as it stands; the pattern in ASCII brackets lists every file.
   dialog.setNameFilter(QString::fromUtf8(kAllFilesFilter) + QStringLiteral(" (*)"));
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);

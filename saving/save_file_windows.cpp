@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "saving/save_file.h"
+#include "saving/save_system_calls_windows.h"
 
 // SaveFileReplacing on Windows: the path comes in UTF-8; the replacement keeps the old file's
 // ACL, attributes and alternate streams; a read-only file is not replaced; device names (NUL,
@@ -15,6 +16,10 @@
 namespace pinloom::saving {
 
 namespace {
+
+SaveSystemCalls& Calls() {
+  return CurrentSaveSystemCalls();
+}
 
 // What a temporary name adds to the file's name: a dot and six random characters.
 constexpr std::size_t kTemporarySuffixLength = 7;
@@ -90,7 +95,8 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto chunk = static_cast<DWORD>(std::min(bytes.size(), kMaxWrite));
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    if (!Calls().writeFile(file, bytes.data(), chunk, &written, nullptr) || written == 0)
+      return false;
     bytes.remove_prefix(written);
   }
   return true;
@@ -106,8 +112,8 @@ HANDLE CreateTemporary(const std::wstring& folder, const std::wstring& name,
       name.size() + kTemporarySuffixLength + 1 > kNameMax ? L".pinloom" : name + L'.';
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = folder + L'\\' + prefix + RandomCharacters(kTemporarySuffixLength - 1);
-    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = Calls().createFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
@@ -120,7 +126,8 @@ HANDLE CreateTemporary(const std::wstring& folder, const std::wstring& name,
 bool PutInPlace(const std::wstring& temporary, const std::wstring& target, bool exists) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!exists) {
-      if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+      if (Calls().moveFileEx(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+        return true;
       const DWORD error = GetLastError();
       // Created by someone else meanwhile: replace it as any other existing file.
       if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return false;
@@ -130,13 +137,14 @@ bool PutInPlace(const std::wstring& temporary, const std::wstring& target, bool 
     // The old file goes to a backup name for the moment of the swap, so that a swap that fails
     // half way can give it its name back.
     const std::wstring backup = temporary + L"~";
-    if (ReplaceFileW(target.c_str(), temporary.c_str(), backup.c_str(), 0, nullptr, nullptr)) {
-      DeleteFileW(backup.c_str());
+    if (Calls().replaceFile(target.c_str(), temporary.c_str(), backup.c_str(), 0, nullptr,
+                            nullptr)) {
+      Calls().deleteFile(backup.c_str());
       return true;
     }
     const DWORD error = GetLastError();
     if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-      MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+      Calls().moveFileEx(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
     }
     if (error == ERROR_FILE_NOT_FOUND) {
       exists = false;  // removed meanwhile: create it
@@ -155,33 +163,34 @@ SaveResult Replace(const std::wstring& target, bool exists, std::string_view byt
   std::wstring temporary;
   const HANDLE file = CreateTemporary(folder, name, temporary);
   if (file == INVALID_HANDLE_VALUE) return SaveResult::kCannotCreate;
-  bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
-  if (!CloseHandle(file)) written = false;
+  bool written = WriteAll(file, bytes) && Calls().flushFileBuffers(file);
+  if (!Calls().closeHandle(file)) written = false;
   if (!written) {
-    DeleteFileW(temporary.c_str());
+    Calls().deleteFile(temporary.c_str());
     return SaveResult::kWriteError;
   }
   if (!PutInPlace(temporary, target, exists)) {
-    DeleteFileW(temporary.c_str());
+    Calls().deleteFile(temporary.c_str());
     return SaveResult::kCannotCreate;
   }
   return SaveResult::kSaved;
 }
 
 SaveResult WriteDirectly(const std::wstring& device, std::string_view bytes) {
-  const HANDLE file = CreateFileW(device.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      Calls().createFile(device.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return SaveResult::kCannotCreate;
   bool written = WriteAll(file, bytes);
-  if (!CloseHandle(file)) written = false;
+  if (!Calls().closeHandle(file)) written = false;
   return written ? SaveResult::kSaved : SaveResult::kWriteError;
 }
 
 // The file a symbolic link or junction leads to; the path itself for anything else.
 std::wstring ResolveLinks(const std::wstring& path) {
   const HANDLE file =
-      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      Calls().createFile(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return path;
   std::wstring final(MAX_PATH, L'\0');
   DWORD length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
@@ -191,13 +200,23 @@ std::wstring ResolveLinks(const std::wstring& path) {
     length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
                                        FILE_NAME_NORMALIZED);
   }
-  CloseHandle(file);
+  Calls().closeHandle(file);
   if (length == 0 || length >= final.size()) return path;
   final.resize(length);
   return final;
 }
 
 }  // namespace
+
+SaveSystemCalls SystemSaveCalls() {
+  return {::GetFileAttributesW, ::CreateFileW, ::WriteFile,    ::FlushFileBuffers,
+          ::CloseHandle,        ::MoveFileExW, ::ReplaceFileW, ::DeleteFileW};
+}
+
+SaveSystemCalls& CurrentSaveSystemCalls() {
+  static SaveSystemCalls calls = SystemSaveCalls();
+  return calls;
+}
 
 SaveResult SaveFileReplacing(const std::string& path, std::string_view bytes) {
   const std::wstring wide = Widen(path);
@@ -209,10 +228,10 @@ SaveResult SaveFileReplacing(const std::string& path, std::string_view bytes) {
     return WriteDirectly(device == L"CON" ? L"CONOUT$" : L"\\\\.\\" + device, bytes);
   }
   std::wstring target = LongPath(full);
-  DWORD attributes = GetFileAttributesW(target.c_str());
+  DWORD attributes = Calls().getFileAttributes(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     target = LongPath(ResolveLinks(target));
-    attributes = GetFileAttributesW(target.c_str());
+    attributes = Calls().getFileAttributes(target.c_str());
   }
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
@@ -228,7 +247,7 @@ SaveResult SaveFileReplacing(const std::string& path, std::string_view bytes) {
   constexpr DWORD kKept =
       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   if (result == SaveResult::kSaved && (attributes & kKept) != 0) {
-    const DWORD now = GetFileAttributesW(target.c_str());
+    const DWORD now = Calls().getFileAttributes(target.c_str());
     if (now != INVALID_FILE_ATTRIBUTES && (now & attributes & kKept) != (attributes & kKept)) {
       SetFileAttributesW(target.c_str(),
                          (now & ~static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL)) | (attributes & kKept));

@@ -17,6 +17,8 @@ PINLOOM_BUILD_PACKAGES=(
 # (scripts/test.sh and the scripts it runs).
 PINLOOM_TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # Qt's platform headers, for the test window system (tests/support/test_platform).
+  qt6-base-private-dev
   clang libclang-rt-dev clang-tidy clang-format
   g++-aarch64-linux-gnu qemu-user-static
   xvfb xauth x11-utils xdotool imagemagick openbox libx11-dev acl dbus-daemon locales

@@ -126,12 +126,13 @@ if [ "${1:-}" = deps ]; then
 fi
 
 build=$root/build-win
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release --toolchain "$toolchain" \
-  -DCMAKE_FIND_ROOT_PATH="$qt_prefix;$jpeg_prefix;$boost" \
-  -DCMAKE_PREFIX_PATH="$qt_prefix;$jpeg_prefix" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DPINLOOM_BOOST_HEADERS="$boost" -DPINLOOM_GTEST_SOURCE_DIR=/usr/src/googletest \
-  -DPINLOOM_WINDOWS_LICENCES="$licences" -DPINLOOM_WERROR=ON
+configure=(-G Ninja -DCMAKE_BUILD_TYPE=Release --toolchain "$toolchain"
+  -DCMAKE_FIND_ROOT_PATH="$qt_prefix;$jpeg_prefix;$boost"
+  -DCMAKE_PREFIX_PATH="$qt_prefix;$jpeg_prefix"
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  -DPINLOOM_BOOST_HEADERS="$boost" -DPINLOOM_GTEST_SOURCE_DIR=/usr/src/googletest
+  -DPINLOOM_WINDOWS_LICENCES="$licences" -DPINLOOM_WERROR=ON)
+cmake -S "$root" -B "$build" "${configure[@]}"
 export WINEPREFIX=$build/wineprefix
 stop_wine() { WINEPREFIX=$build/wineprefix wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
@@ -144,8 +145,16 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 (cd "$build" && cpack -C Release)
 stop_wine
 wineserver -w 2>/dev/null || true
+# The same tree as version 0.9.9, whose installer the installer session upgrades.
+cmake -S "$root" -B "$build/v0.9.9" "${configure[@]}" -DBUILD_TESTING=OFF \
+  -DPINLOOM_VERSION_OVERRIDE=0.9.9
+cmake --build "$build/v0.9.9" -j "$jobs"
+(cd "$build/v0.9.9" && cpack -G External -C Release)
 
 # The installer and the installed program in an X server, at 96 and at 144 DPI.
 PINLOOM_XVFB_SCREEN="1600x1200x24 -dpi 96" bash "$root/tests/ui/own_display.sh" \
   bash "$root/tests/windows/wine_session.sh" "$build" "$root/tests/golden" "$build/screenshots" 96 144
+xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" \
+  bash "$root/tests/windows/installer_session.sh" "$build" \
+  "$build/v0.9.9/pinloom-0.9.9-win64.exe" "$build/screenshots"
 ls -l "$build"/pinloom-*-win64.exe "$build"/pinloom-*-win64.zip

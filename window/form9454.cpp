@@ -19,9 +19,9 @@
 #include "codegen/programs.h"
 #include "config/choices.h"
 #include "config/rules.h"
+#include "fonts/font_families.h"
 #include "text/gbk.h"
 #include "window/about_text.h"
-#include "window/font_families.h"
 #include "window/layout.h"
 #include "window/output_actions.h"
 
@@ -57,7 +57,7 @@ TForm9454::TForm9454(dialogs::Dialogs& dialogs, QWidget* parent)
   setObjectName(QStringLiteral("Form9454"));
   setWindowTitle(QStringLiteral("Pinloom"));
   setAccessibleName(QStringLiteral("Pinloom"));
-  setFont(WindowFont());
+  setFont(fonts::WindowFont());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Button));
   setPalette(pal);

@@ -6,13 +6,18 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <map>
 
 #include "assets/package_pins.h"
+#include "dialogs/dialogs.h"
+#include "tests/support/platform.h"
 #include "tests/support/window_fixture.h"
 #include "window/form9454.h"
 
@@ -40,6 +45,28 @@ QString SpokenName(QAccessibleInterface* iface) {
   return iface->text(QAccessible::Name);
 }
 
+// What is wrong with how LINE's interface tells its text TOLD, if anything: the text whole, in
+// one run of attributes from its start to its end wherever it is asked, and the selection the
+// line has.
+QString TellsWhole(QLineEdit* line, const QString& told) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(line);
+  QAccessibleTextInterface* text = iface->textInterface();
+  if (!text) return QStringLiteral("no text interface");
+  const int length = static_cast<int>(line->text().size());
+  QStringList wrong;
+  if (iface->text(QAccessible::Value) != told) wrong << "value " + iface->text(QAccessible::Value);
+  if (text->text(0, length) != told) wrong << "text " + text->text(0, length);
+  if (text->characterCount() != length) wrong << QStringLiteral("count %1").arg(length);
+  for (int offset : {0, length / 2, length - 1, length}) {
+    int start = -1, end = -1;
+    text->attributes(offset, &start, &end);
+    if (start != 0 || end != length)
+      wrong << QStringLiteral("attributes at %1: %2 to %3").arg(offset).arg(start).arg(end);
+  }
+  if (text->selectionCount() != (line->hasSelectedText() ? 1 : 0)) wrong << "selection count";
+  return wrong.join(QStringLiteral("; "));
+}
+
 // Every radio group of the window, in tab order.
 std::vector<RadioGroup*> Groups(TForm9454& f) {
   return {f.RadioGroupClock,  f.RadioGrouplvr,    f.RadioGroupdiv,    f.RadioGroupirq,
@@ -52,13 +79,50 @@ std::vector<QPushButton*> Buttons(TForm9454& f) {
   return {f.ButtonToC, f.ButtonRun, f.ButtonToB, f.ButtonSave, f.ButtonAbout, f.ButtonExit};
 }
 
+// An event as a screen reader gets it: what it is about, and that control's name and inserted
+// text at that moment.
+struct Told {
+  QAccessible::Event type;
+  QObject* object;
+  QString name;
+  QString inserted;
+};
+
+// Every event the window sends to the accessibility bus while the test listens.
+std::vector<Told> told;
+
+void Listen(QAccessibleEvent* event) {
+  QAccessibleInterface* iface = event->accessibleInterface();
+  Told entry{
+      event->type(), event->object(), iface ? iface->text(QAccessible::Name) : QString(), {}};
+  if (event->type() == QAccessible::TextInserted)
+    entry.inserted = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+  told.push_back(entry);
+}
+
+// The events of one kind about one control, in order.
+std::vector<Told> ToldOf(const QObject* object, QAccessible::Event type) {
+  std::vector<Told> found;
+  for (const Told& entry : told)
+    if (entry.object == object && entry.type == type) found.push_back(entry);
+  return found;
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { QVERIFY(window_.Open()); }
+  // A listener stands in for the bus: events reach it as they would reach the bridge.
+  void initTestCase() {
+    QAccessible::installUpdateHandler(Listen);
+    QVERIFY2(QAccessible::isActive(), "the test window system (QT_QPA_PLATFORM=pinloomtest)");
+  }
+  void init() {
+    QVERIFY(window_.Open());
+    told.clear();
+  }
   void cleanup() { QCOMPARE(window_.Close(), QStringList()); }
 
   void everyControlIsSpokenOnceByItsLabel();
@@ -67,13 +131,26 @@ class AccessibilityTest : public QObject {
   void focusFollowsASelectionFromCode();
   void enterPressesEachButtonAndNothingElse();
   void focusFrameIsPaintedFromTheFirstFrame();
-  void messageWindowShowsASteadyFocusFrame();
+  void framedControlsShowTheFocusSteadilyOnScreen_data();
+  void framedControlsShowTheFocusSteadilyOnScreen();
   void fieldsReportTheirWholeTextInOneRun();
+  void textRangesAndSelectionsKeepTheirOffsets_data();
+  void textRangesAndSelectionsKeepTheirOffsets();
+  void qtsOwnLineEditsTellTheirWholeText_data();
+  void qtsOwnLineEditsTellTheirWholeText();
+  void saveDialogTellsItsFileNameWhole();
   void entrySelectionIsNotReportedButTheUsersIs();
   void editsByAnAssistiveToolRunTheFieldsHandler();
+  void editsByAnAssistiveToolKeepTheirOffsets_data();
+  void editsByAnAssistiveToolKeepTheirOffsets();
   void listsReportTheirItemAndEachChange();
+  void aPickFromTheOpenListIsSpokenOnceByTheFocus();
   void radioItemsAreNotLabelledByTheirGroup();
+  void radioItemActionsSelectTheItem_data();
+  void radioItemActionsSelectTheItem();
   void pictureIsAKeyboardStopAfterTheMessageWindow();
+  void lineCountCountsLinesNotBreaks_data();
+  void lineCountCountsLinesNotBreaks();
   void resultsAreAnnouncedWithTheirLineCount();
 
  private:
@@ -298,10 +375,28 @@ void AccessibilityTest::focusFrameIsPaintedFromTheFirstFrame() {
   }
 }
 
-void AccessibilityTest::messageWindowShowsASteadyFocusFrame() {
+void AccessibilityTest::framedControlsShowTheFocusSteadilyOnScreen_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("before");    // the tab stop before it
+  QTest::addColumn<int>("caretColumns");  // inside the frame, what the caret may change
+  QTest::newRow("message window") << "MemoDisplay"
+                                  << "ButtonExit" << 1;
+  QTest::newRow("package picture") << "Image1"
+                                   << "MemoDisplay" << 0;
+}
+
+// The focus frame is a steady line in the highlight colour over the control's edge, painted on
+// the screen as the focus arrives by Tab and painted away as it leaves; inside, only a caret
+// may differ.
+void AccessibilityTest::framedControlsShowTheFocusSteadilyOnScreen() {
+  QFETCH(QString, control);
+  QFETCH(QString, before);
+  QFETCH(int, caretColumns);
   TForm9454& f = *window_.form;
-  pinloom::controls::Memo* memo = f.MemoDisplay;
-  const QColor highlight = memo->palette().color(QPalette::Highlight);
+  auto* framed = f.findChild<QWidget*>(control);
+  auto* previous = f.findChild<QWidget*>(before);
+  QVERIFY(framed && previous);
+  const QColor highlight = framed->palette().color(QPalette::Highlight);
   const auto ring = [&](const QImage& image) {
     std::vector<QPoint> points;
     for (int x = 0; x < image.width(); ++x)
@@ -310,33 +405,13 @@ void AccessibilityTest::messageWindowShowsASteadyFocusFrame() {
       points.insert(points.end(), {{0, y}, {image.width() - 1, y}});
     return points;
   };
-  const QImage plain = memo->grab().toImage();
-  memo->setFocus();
-  QTRY_VERIFY(memo->hasFocus());
-  for (int shot = 0; shot < 2; ++shot) {  // the same whichever phase the caret is in
-    const QImage focused = memo->grab().toImage();
-    QCOMPARE(focused.size(), plain.size());
-    for (const QPoint& p : ring(focused)) {
-      QCOMPARE(focused.pixelColor(p), highlight);
-      QVERIFY(plain.pixelColor(p) != highlight);
-    }
-    // Inside the frame only the caret may differ: at most one column.
-    int changedColumns = 0;
-    for (int x = 1; x < plain.width() - 1; ++x) {
-      bool changed = false;
-      for (int y = 1; y < plain.height() - 1 && !changed; ++y)
-        changed = focused.pixel(x, y) != plain.pixel(x, y);
-      changedColumns += changed;
-    }
-    QVERIFY(changedColumns <= 1);
-    QTest::qWait(QApplication::cursorFlashTime() / 2 + 50);
-  }
+  const QImage plain = framed->grab().toImage();
   // What the screen shows, not a fresh paint as grab() makes: the frame must really be painted
-  // away when the focus leaves.
+  // when the focus comes and painted away when it leaves.
   const auto onScreen = [&] {
-    const QPoint at = memo->mapTo(&f, QPoint(0, 0));
+    const QPoint at = framed->mapTo(&f, QPoint(0, 0));
     return f.screen()
-        ->grabWindow(f.winId(), at.x(), at.y(), memo->width(), memo->height())
+        ->grabWindow(f.winId(), at.x(), at.y(), framed->width(), framed->height())
         .toImage()
         .convertToFormat(plain.format());
   };
@@ -345,8 +420,34 @@ void AccessibilityTest::messageWindowShowsASteadyFocusFrame() {
     return std::all_of(points.begin(), points.end(),
                        [&](const QPoint& p) { return image.pixelColor(p) == highlight; });
   };
+  QTRY_VERIFY2_WITH_TIMEOUT(onScreen() == plain, "no frame while the focus is elsewhere", 3000);
+  previous->setFocus();
+  QTest::keyClick(previous, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), framed);
   QTRY_VERIFY2_WITH_TIMEOUT(ringShown(onScreen()), "the frame reaches the screen", 3000);
-  f.ButtonRun->setFocus();
+  const auto steady = [&](const QImage& focused) {
+    QCOMPARE(focused.size(), plain.size());
+    for (const QPoint& p : ring(focused)) {
+      QCOMPARE(focused.pixelColor(p), highlight);
+      QVERIFY(plain.pixelColor(p) != highlight);
+    }
+    int changedColumns = 0;
+    for (int x = 1; x < plain.width() - 1; ++x) {
+      bool changed = false;
+      for (int y = 1; y < plain.height() - 1 && !changed; ++y)
+        changed = focused.pixel(x, y) != plain.pixel(x, y);
+      changedColumns += changed;
+    }
+    QVERIFY(changedColumns <= caretColumns);
+  };
+  steady(onScreen());
+  if (caretColumns > 0) {
+    // Half a blink later, in the caret's other phase: a sample over time, not a wait for a state.
+    QTest::qWait(QApplication::cursorFlashTime() / 2 + 50);
+    steady(onScreen());
+  }
+  QTest::keyClick(framed, Qt::Key_Tab);
+  QVERIFY(!framed->hasFocus());
   QTRY_VERIFY2_WITH_TIMEOUT(onScreen() == plain, "the frame leaves the screen with the focus",
                             3000);
 }
@@ -373,6 +474,108 @@ void AccessibilityTest::fieldsReportTheirWholeTextInOneRun() {
   QVERIFY(Interface(f.EditT0Cyc)->state().readOnly);
   QVERIFY(!Interface(f.EditT0Cyc)->editableTextInterface());
   QVERIFY(Interface(f.EditFreq)->editableTextInterface());
+}
+
+void AccessibilityTest::textRangesAndSelectionsKeepTheirOffsets_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("shown");       // a field's text, or a list's item
+  QTest::addColumn<QPoint>("userSelects");  // start and length; none when negative
+  QTest::addColumn<QPoint>("range");        // asked for, from start to end
+  QTest::addColumn<QString>("rangeText");
+  QTest::addColumn<QPoint>("selection");  // reported, from start to end; none when negative
+  QTest::newRow("field, from the middle")
+      << "EditFreq"
+      << "1234567" << QPoint(2, 3) << QPoint(2, 5) << "345" << QPoint(2, 5);
+  QTest::newRow("field, nothing selected")
+      << "EditFreq"
+      << "1234567" << QPoint(-1, -1) << QPoint(1, 7) << "234567" << QPoint(-1, -1);
+  // A list's item is its entry's text, selected whole.
+  QTest::newRow("list, from the middle")
+      << "ComboBoxP07"
+      << "推挽输出" << QPoint(-1, -1) << QPoint(1, 3) << "挽输" << QPoint(0, 4);
+  QTest::newRow("list, to the end")
+      << "ComboBoxP07"
+      << "ADC 7" << QPoint(-1, -1) << QPoint(2, 5) << "C 7" << QPoint(0, 5);
+}
+
+void AccessibilityTest::textRangesAndSelectionsKeepTheirOffsets() {
+  QFETCH(QString, control);
+  QFETCH(QString, shown);
+  QFETCH(QPoint, userSelects);
+  QFETCH(QPoint, range);
+  QFETCH(QString, rangeText);
+  QFETCH(QPoint, selection);
+  TForm9454& f = *window_.form;
+  QWidget* widget = f.findChild<QWidget*>(control);
+  QVERIFY(widget);
+  if (auto* edit = dynamic_cast<pinloom::controls::Edit*>(widget)) {
+    edit->SetText(shown.toStdString());
+    if (userSelects.x() >= 0) edit->setSelection(userSelects.x(), userSelects.y());
+  } else if (auto* list = dynamic_cast<pinloom::controls::DropDown*>(widget)) {
+    list->SetItemIndex(list->findText(shown));
+    QCOMPARE(list->currentText(), shown);
+  }
+  QAccessibleTextInterface* text = Interface(widget)->textInterface();
+  QVERIFY(text);
+  QCOMPARE(text->text(range.x(), range.y()), rangeText);
+  QCOMPARE(text->selectionCount(), selection.x() >= 0 ? 1 : 0);
+  if (selection.x() < 0) return;
+  int start = -1, end = -1;
+  text->selection(0, &start, &end);
+  QCOMPARE(QPoint(start, end), selection);
+}
+
+void AccessibilityTest::qtsOwnLineEditsTellTheirWholeText_data() {
+  QTest::addColumn<int>("echo");
+  QTest::addColumn<QString>("told");
+  QTest::newRow("shown") << int(QLineEdit::Normal) << QStringLiteral("VOVEda.src");
+  QTest::newRow("password") << int(QLineEdit::Password) << QString();
+  QTest::newRow("no echo") << int(QLineEdit::NoEcho) << QString();
+}
+
+void AccessibilityTest::qtsOwnLineEditsTellTheirWholeText() {
+  QFETCH(int, echo);
+  QFETCH(QString, told);
+  // A line edit of Qt's, made after the window, as the dialogs' are.
+  QLineEdit line(QStringLiteral("VOVEda.src"));
+  line.setEchoMode(static_cast<QLineEdit::EchoMode>(echo));
+  line.setSelection(2, 3);
+  const QString wrong = TellsWhole(&line, told);
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+  QCOMPARE(Interface(&line)->state().passwordEdit, echo != QLineEdit::Normal);
+}
+
+void AccessibilityTest::saveDialogTellsItsFileNameWhole() {
+  if (pinloom::test::kWindows)
+    QSKIP("Qt's file dialog; Windows shows the system's own, which Windows makes accessible");
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  // Read from the real dialog when it shows, then cancelled.
+  struct Reader : QObject {
+    QString name, wrong = QStringLiteral("the dialog was not read");
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* dialog = qobject_cast<QFileDialog*>(watched);
+      if (event->type() != QEvent::Show || !dialog) return false;
+      QMetaObject::invokeMethod(
+          dialog,
+          [this, dialog] {
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name = field->text();
+            wrong = TellsWhole(field, name);
+            dialog->reject();
+          },
+          Qt::QueuedConnection);
+      return false;
+    }
+  } reader;
+  qApp->installEventFilter(&reader);
+  pinloom::dialogs::ModalDialogs dialogs;
+  const auto chosen =
+      dialogs.AskSaveFileName(window_.form.get(), dir.filePath(QStringLiteral("VOVEda.src")));
+  qApp->removeEventFilter(&reader);
+  QCOMPARE(chosen, std::nullopt);
+  QCOMPARE(reader.name, QStringLiteral("VOVEda.src"));
+  QVERIFY2(reader.wrong.isEmpty(), qPrintable(reader.wrong));
 }
 
 void AccessibilityTest::entrySelectionIsNotReportedButTheUsersIs() {
@@ -413,6 +616,62 @@ void AccessibilityTest::editsByAnAssistiveToolRunTheFieldsHandler() {
   QCOMPARE(f.EditT0Cnt->text(), QStringLiteral("20"));
 }
 
+enum class ToolEdit { kInsert, kDelete, kReplace, kSelect };
+Q_DECLARE_METATYPE(ToolEdit)
+
+void AccessibilityTest::editsByAnAssistiveToolKeepTheirOffsets_data() {
+  QTest::addColumn<ToolEdit>("edit");
+  QTest::addColumn<int>("start");
+  QTest::addColumn<int>("end");  // for an insertion, unused
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("after");     // the field's text then
+  QTest::addColumn<QString>("selected");  // and what is selected in it
+  // The field holds 123456 (Hz), its cursor at the start.
+  QTest::newRow("insert in the middle") << ToolEdit::kInsert << 2 << 0 << "9"
+                                        << "1293456"
+                                        << "";
+  QTest::newRow("insert at the end") << ToolEdit::kInsert << 6 << 0 << "8"
+                                     << "1234568"
+                                     << "";
+  QTest::newRow("delete from the middle") << ToolEdit::kDelete << 2 << 4 << ""
+                                          << "1256"
+                                          << "";
+  QTest::newRow("replace from the middle") << ToolEdit::kReplace << 1 << 3 << "0"
+                                           << "10456"
+                                           << "";
+  QTest::newRow("select from the middle") << ToolEdit::kSelect << 3 << 5 << ""
+                                          << "123456"
+                                          << "45";
+}
+
+void AccessibilityTest::editsByAnAssistiveToolKeepTheirOffsets() {
+  QFETCH(ToolEdit, edit);
+  QFETCH(int, start);
+  QFETCH(int, end);
+  QFETCH(QString, text);
+  QFETCH(QString, after);
+  QFETCH(QString, selected);
+  pinloom::controls::Edit* field = window_.form->EditFreq;
+  field->SetText("123456");
+  QAccessibleInterface* iface = Interface(field);
+  switch (edit) {
+    case ToolEdit::kInsert:
+      iface->editableTextInterface()->insertText(start, text);
+      break;
+    case ToolEdit::kDelete:
+      iface->editableTextInterface()->deleteText(start, end);
+      break;
+    case ToolEdit::kReplace:
+      iface->editableTextInterface()->replaceText(start, end, text);
+      break;
+    case ToolEdit::kSelect:
+      iface->textInterface()->setSelection(0, start, end);
+      break;
+  }
+  QCOMPARE(field->text(), after);
+  QCOMPARE(field->selectedText(), selected);
+}
+
 void AccessibilityTest::listsReportTheirItemAndEachChange() {
   TForm9454& f = *window_.form;
   pinloom::controls::DropDown* list = f.ComboBoxP07;
@@ -434,6 +693,37 @@ void AccessibilityTest::listsReportTheirItemAndEachChange() {
   QCOMPARE(iface->text(QAccessible::Value), list->itemText(2));
 }
 
+// The open list's highlighted item is spoken by the focus; the pick is spoken as the focus comes
+// back to the list, and not once more as a changed text; the next key's change is told again.
+void AccessibilityTest::aPickFromTheOpenListIsSpokenOnceByTheFocus() {
+  TForm9454& f = *window_.form;
+  pinloom::controls::DropDown* list = f.ComboBoxP07;
+  list->setFocus();
+  QTRY_VERIFY(list->hasFocus());
+  QVERIFY(Interface(list)->state().collapsed);
+  list->showPopup();
+  QAbstractItemView* view = list->view();
+  QTRY_VERIFY(view->isVisible() && view->hasFocus());
+  QVERIFY(Interface(list)->state().expanded);
+  QVERIFY(!Interface(list)->state().collapsed);
+  told.clear();
+
+  QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_Return);
+  QTRY_VERIFY(!view->isVisible() && list->hasFocus());
+  QCOMPARE(list->currentIndex(), 1);
+  QVERIFY(!Interface(list)->state().expanded);
+  QVERIFY(Interface(list)->state().collapsed);
+  QVERIFY(!ToldOf(list, QAccessible::Focus).empty());
+  QCOMPARE(ToldOf(list, QAccessible::TextInserted).size(), 0U);
+
+  QTest::keyClick(list, Qt::Key_Down);
+  QCOMPARE(list->currentIndex(), 2);
+  const std::vector<Told> inserted = ToldOf(list, QAccessible::TextInserted);
+  QCOMPARE(inserted.size(), 1U);
+  QCOMPARE(inserted.front().inserted, list->itemText(2));
+}
+
 void AccessibilityTest::radioItemsAreNotLabelledByTheirGroup() {
   for (RadioGroup* group : Groups(*window_.form)) {
     for (QRadioButton* item : group->Buttons()) {
@@ -445,6 +735,32 @@ void AccessibilityTest::radioItemsAreNotLabelledByTheirGroup() {
       QVERIFY(iface->state().checkable);
     }
   }
+}
+
+void AccessibilityTest::radioItemActionsSelectTheItem_data() {
+  QTest::addColumn<QString>("action");
+  QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+  QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+}
+
+// An assistive tool's action selects the item as a click does, and runs the group's handler once.
+void AccessibilityTest::radioItemActionsSelectTheItem() {
+  QFETCH(QString, action);
+  RadioGroup* group = window_.form->RadioGroupPWM;
+  QRadioButton* item = group->Buttons()[1];
+  QVERIFY(!item->isChecked());
+  int runs = 0;
+  group->onClick = [&runs, handler = group->onClick] {
+    ++runs;
+    if (handler) handler();
+  };
+  QAccessibleActionInterface* actions = Interface(item)->actionInterface();
+  QVERIFY(actions);
+  QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  actions->doAction(action);
+  QVERIFY(item->isChecked());
+  QCOMPARE(group->ItemIndex(), 1);
+  QCOMPARE(runs, 1);
 }
 
 void AccessibilityTest::pictureIsAKeyboardStopAfterTheMessageWindow() {
@@ -471,6 +787,25 @@ void AccessibilityTest::pictureIsAKeyboardStopAfterTheMessageWindow() {
   QCOMPARE(QApplication::focusWidget(), f.Image1);
 }
 
+void AccessibilityTest::lineCountCountsLinesNotBreaks_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<int>("lines");
+  QTest::newRow("empty") << QByteArray("") << 0;
+  QTest::newRow("one line without its break") << QByteArray("a") << 1;
+  QTest::newRow("one line with LF") << QByteArray("a\n") << 1;
+  QTest::newRow("one line with CR LF") << QByteArray("a\r\n") << 1;
+  QTest::newRow("last line without its break") << QByteArray("a\r\nb") << 2;
+  QTest::newRow("two lines") << QByteArray("a\r\nb\r\n") << 2;
+  QTest::newRow("one empty line") << QByteArray("\r\n") << 1;
+  QTest::newRow("empty lines first") << QByteArray("\r\n\r\nc\r\n") << 3;
+}
+
+void AccessibilityTest::lineCountCountsLinesNotBreaks() {
+  QFETCH(QByteArray, text);
+  QFETCH(int, lines);
+  QCOMPARE(pinloom::accessibility::LineCount(text.toStdString()), lines);
+}
+
 void AccessibilityTest::resultsAreAnnouncedWithTheirLineCount() {
   TForm9454& f = *window_.form;
   QWidget* notice = f.findChild<QWidget*>(QStringLiteral("MessageNotice"));
@@ -480,20 +815,24 @@ void AccessibilityTest::resultsAreAnnouncedWithTheirLineCount() {
   const QImage before = f.grab().toImage();
   struct Case {
     QPushButton* button;
-    QString news;
+    QString told;  // the default programs have 72 and 52 lines, the About text 14
   };
-  for (const Case& c : {Case{f.ButtonRun, "汇编语言程序已显示在信息窗口"},
-                        Case{f.ButtonToC, "C 语言程序已显示在信息窗口"},
-                        Case{f.ButtonAbout, "关于信息已显示在信息窗口"}}) {
+  int shown = 0;
+  const QString assembly =
+      QStringLiteral("汇编语言程序已显示在信息窗口，转换大写和另存为...可用，共 72 行");
+  for (const Case& c :
+       {Case{f.ButtonRun, assembly},
+        Case{f.ButtonToC, "C 语言程序已显示在信息窗口，另存为...可用，共 52 行"},
+        Case{f.ButtonAbout, "关于信息已显示在信息窗口，共 14 行"}, Case{f.ButtonRun, assembly}}) {
     c.button->click();
-    const QString lines =
-        QStringLiteral("共 %1 行").arg(pinloom::accessibility::LineCount(f.MemoDisplay->Text()));
-    const QString told = Interface(notice)->text(QAccessible::Name);
-    QVERIFY2(told.startsWith(c.news) && told.endsWith(lines), qPrintable(told));
+    QCOMPARE(Interface(notice)->text(QAccessible::Name), c.told);
     QVERIFY(notice->isVisible());
-    QCOMPARE(Interface(f.MemoDisplay)->text(QAccessible::Description), told);
+    QCOMPARE(Interface(f.MemoDisplay)->text(QAccessible::Description), c.told);
+    // Each result is spoken: the notice appears anew, already named with it.
+    const std::vector<Told> appeared = ToldOf(notice, QAccessible::ObjectShow);
+    QCOMPARE(appeared.size(), static_cast<std::size_t>(++shown));
+    QCOMPARE(appeared.back().name, c.told);
   }
-  QVERIFY(pinloom::accessibility::LineCount(f.MemoDisplay->Text()) > 1);
   // The notice takes no room: the window looks as it did but for the message window's text.
   const QImage after = f.grab().toImage();
   const QRect memo(f.MemoDisplay->mapTo(&f, QPoint(0, 0)), f.MemoDisplay->size());

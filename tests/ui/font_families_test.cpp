@@ -1,9 +1,9 @@
 // Choosing the families of the window's font list that the font database holds.
-#include "window/font_families.h"
+#include "fonts/font_families.h"
 
 #include <QtTest>
 
-using pinloom::window::KnownFamilies;
+using pinloom::fonts::KnownFamilies;
 
 class FontFamiliesTest : public QObject {
   Q_OBJECT

@@ -92,7 +92,10 @@ void SaveEverywhereTest::savesAndReplacesLeavingOnlyTheFile_data() {
   for (int i = 0; i < 8; ++i)
     deep += QString(40, QLatin1Char(static_cast<char>('a' + i))) + QLatin1Char('/');
   QTest::newRow("long path") << deep + QStringLiteral("VOVEda.c");
-  // A name near the 255-character limit leaves no room for a temporary suffix.
+  // A name near the 255-character limit leaves no room for a temporary suffix (and on Windows
+  // the backup's '~'): up to 247 characters the temporary name is the name and a suffix.
+  QTest::newRow("name of 247 characters") << QString(247, QLatin1Char('n'));
+  QTest::newRow("name of 248 characters") << QString(248, QLatin1Char('n'));
   QTest::newRow("longest name") << QString(255, QLatin1Char('n'));
 }
 

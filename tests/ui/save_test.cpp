@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "app/startup.h"
 #include "base/error.h"
@@ -251,7 +252,7 @@ const Row kRows[] = {
        Fixture fixture = At(dir + "/fifo");
        if (mkfifo(Local(fixture.path).constData(), 0600) != 0) fixture.skip = "no FIFOs here";
        auto data = std::make_shared<QByteArray>();
-       auto reader = std::make_shared<std::thread>([path = fixture.path, data] {
+       auto reader = std::make_shared<std::jthread>([path = fixture.path, data] {
          // Open at once without waiting for a writer; read until the writer has been and gone,
          // or give up after a while (when the save never opened the FIFO).
          const int fd = open(Local(path).constData(), O_RDONLY | O_NONBLOCK);
@@ -301,7 +302,7 @@ const Row kRows[] = {
        // More than a pipe holds, so that the writer is still writing when the reader leaves.
        fixture.bytes = QByteArray(4 << 20, 'x');
        auto got = std::make_shared<qsizetype>(0);
-       auto reader = std::make_shared<std::thread>([path = fixture.path, got] {
+       auto reader = std::make_shared<std::jthread>([path = fixture.path, got] {
          // Reads one piece of what is written and leaves, or gives up after a while.
          const int fd = open(Local(path).constData(), O_RDONLY | O_NONBLOCK);
          if (fd < 0) return;
@@ -458,13 +459,19 @@ QString SaveAsNobody(const QString& path, const QByteArray& bytes, int group) {
 
 }  // namespace
 
-// Save calls that note what they did on which file, and whose fsync answers as told.
+// Save calls that note what they did on which file, and whose writes, fsync and creation of the
+// new file answer as told.
 namespace recorded {
 
 using pinloom::saving::SaveSystemCalls;
 std::vector<std::string> calls;
 std::map<int, std::string> names;  // open descriptors: "new" file or "folder"
 int fsyncError = 0;                // what fsync of the new file answers; 0: the real fsync
+int createError = 0;               // what the first creation of the new file answers; 0: none
+// What the writes of the new file do, one after the other: fail with that errno (negative),
+// write at most that many bytes (positive), or nothing (0); past the list, the real write.
+std::vector<int> writes;
+std::size_t writesDone = 0;
 
 std::string NameOf(int fd) {
   return names.count(fd) ? names[fd] : "fd" + std::to_string(fd);
@@ -473,14 +480,28 @@ std::string NameOf(int fd) {
 SaveSystemCalls Recording() {
   return {
       [](int folder, const char* name, int flags, mode_t mode) {
-        const int fd = pinloom::saving::SystemSaveCalls().openat(folder, name, flags, mode);
         const std::string shown = (flags & O_DIRECTORY) ? "folder" : "new";
+        if ((flags & O_CREAT) && createError != 0) {
+          calls.push_back("create new failed");
+          errno = std::exchange(createError, 0);
+          return -1;
+        }
+        const int fd = pinloom::saving::SystemSaveCalls().openat(folder, name, flags, mode);
         if (fd >= 0 && (flags & O_CREAT)) calls.push_back("create " + shown);
         if (fd >= 0) names[fd] = shown;
         return fd;
       },
-      [](int fd, const void* bytes, std::size_t size) {
+      [](int fd, const void* bytes, std::size_t size) -> ssize_t {
         calls.push_back("write " + NameOf(fd));
+        if (NameOf(fd) == "new" && writesDone < writes.size()) {
+          const int answer = writes[writesDone++];
+          if (answer < 0) {
+            errno = -answer;
+            return -1;
+          }
+          size = std::min(size, static_cast<std::size_t>(answer));
+          if (size == 0) return 0;
+        }
         return pinloom::saving::SystemSaveCalls().write(fd, bytes, size);
       },
       [](int fd) {
@@ -516,28 +537,52 @@ class SaveTest : public QObject {
   void initTestCase() { pinloom::app::IgnoreWriteSignals(); }
   void conditions_data();
   void conditions();
-  void flushBeforeRename_data();
-  void flushBeforeRename();
+  void systemCalls_data();
+  void systemCalls();
 };
 
-void SaveTest::flushBeforeRename_data() {
+void SaveTest::systemCalls_data() {
   QTest::addColumn<int>("fsyncError");
+  QTest::addColumn<int>("createError");
+  QTest::addColumn<QList<int>>("writes");
   QTest::addColumn<QString>("message");
   QTest::addColumn<QStringList>("calls");
   const QStringList saved = {"create new", "write new", "fsync new",
                              "close new",  "rename",    "fsync folder"};
   // EINVAL: a file system with nothing to flush, where the save goes on as if it had flushed.
-  QTest::newRow("flushed") << 0 << "" << saved;
-  QTest::newRow("nothing to flush (EINVAL)") << EINVAL << "" << saved;
+  QTest::newRow("flushed") << 0 << 0 << QList<int>() << "" << saved;
+  QTest::newRow("nothing to flush (EINVAL)") << EINVAL << 0 << QList<int>() << "" << saved;
   const QStringList failed = {"create new", "write new", "fsync new", "close new", "unlink"};
-  QTest::newRow("flush fails (EIO)") << EIO << "Stream write error" << failed;
-  QTest::newRow("no room to flush (ENOSPC)") << ENOSPC << "Stream write error" << failed;
+  QTest::newRow("flush fails (EIO)") << EIO << 0 << QList<int>() << "Stream write error" << failed;
+  QTest::newRow("no room to flush (ENOSPC)")
+      << ENOSPC << 0 << QList<int>() << "Stream write error" << failed;
+  // A signal may interrupt a call, and a write may take only part of the bytes: the save goes on
+  // with the rest.
+  const QStringList twoWrites = {"create new", "write new", "write new",   "fsync new",
+                                 "close new",  "rename",    "fsync folder"};
+  QTest::newRow("write interrupted (EINTR)") << 0 << 0 << QList<int>{-EINTR} << "" << twoWrites;
+  QTest::newRow("short writes") << 0 << 0 << QList<int>{1, 500} << ""
+                                << QStringList{"create new", "write new",   "write new",
+                                               "write new",  "fsync new",   "close new",
+                                               "rename",     "fsync folder"};
+  QTest::newRow("creation interrupted (EINTR)")
+      << 0 << EINTR << QList<int>() << ""
+      << QStringList{"create new failed", "create new", "write new",   "fsync new",
+                     "close new",         "rename",     "fsync folder"};
+  const QStringList writeFailed = {"create new", "write new", "close new", "unlink"};
+  QTest::newRow("no room to write (ENOSPC)")
+      << 0 << 0 << QList<int>{-ENOSPC} << "Stream write error" << writeFailed;
+  QTest::newRow("a write that writes nothing")
+      << 0 << 0 << QList<int>{0} << "Stream write error" << writeFailed;
 }
 
-// The new file's data is written and flushed before the rename gives it the name, so a crash
-// right after the save never leaves an empty file; a failed flush keeps the old file.
-void SaveTest::flushBeforeRename() {
+// The new file's data is written whole and flushed before the rename gives it the name, so a
+// crash right after the save never leaves an empty file; a failed write or flush keeps the old
+// file.
+void SaveTest::systemCalls() {
   QFETCH(int, fsyncError);
+  QFETCH(int, createError);
+  QFETCH(QList<int>, writes);
   QFETCH(QString, message);
   QFETCH(QStringList, calls);
   QTemporaryDir temporary;
@@ -550,6 +595,9 @@ void SaveTest::flushBeforeRename() {
   recorded::calls.clear();
   recorded::names.clear();
   recorded::fsyncError = fsyncError;
+  recorded::createError = createError;
+  recorded::writes.assign(writes.begin(), writes.end());
+  recorded::writesDone = 0;
   current = recorded::Recording();
   QString got;
   try {
@@ -561,8 +609,8 @@ void SaveTest::flushBeforeRename() {
 
   QStringList made;
   for (const std::string& call : recorded::calls) made << QString::fromStdString(call);
-  QCOMPARE(made, calls);
   QCOMPARE(got, message);
+  QCOMPARE(made, calls);
   QCOMPARE(ReadBytes(path), message.isEmpty() ? Golden("default.src") : kOld);
   QCOMPARE(Entries(temporary.path()), QStringList{"VOVEda.src"});
 }

@@ -11,6 +11,7 @@ if [ "${1:-}" = --inside ]; then
   shift
 fi
 program=$1
+case $program in /*) ;; *) program=$PWD/$program ;; esac  # started in the test's folder
 transcript=${2:-}
 # shellcheck source-path=SCRIPTDIR source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
@@ -139,7 +140,11 @@ quiet_for() {
 }
 wait_spoken "屏幕阅读器启用" 30 || fail "the screen reader did not start: $(tail -n 5 "$work/orca.out")"
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 "$program" >"$work/program.out" 2>&1 &
+# Qt's own dialogs whatever desktop the test is started from; the save dialog opens in the
+# working folder, here the test's.
+(cd "$work" && exec env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION \
+  -u GNOME_DESKTOP_SESSION_ID -u QT_QPA_PLATFORMTHEME QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  LC_ALL=C.UTF-8 "$program") >"$work/program.out" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
 main=$(pinloom_wait_for 30 "a visible window named Pinloom" pinloom_window_named '^Pinloom$') ||
@@ -331,6 +336,16 @@ step shift+Tab "汇编语言 按钮"
 step Return "汇编语言程序已显示在信息窗口"
 said | grep -qE '^通知 汇编语言程序已显示在信息窗口，转换大写和另存为...可用，共 [0-9]+ 行\.$' ||
   fail "the program's announcement is not heard: $(said | tr '\n' '|')"
+
+# Qt's save dialog opens on its file name, the proposed one, which is heard whole; Escape
+# cancels it and the keyboard is back on 另存为....
+step Tab "转换大写 按钮"
+step Tab "另存为... 按钮"
+step Return "VOVEda.src 已选中"
+expect_lines "the save dialog's file name" "VOVEda.src 已选中."
+! said | grep -F VOVEda | grep -qvF VOVEda.src ||
+  fail "the save dialog's file name heard cut: $(said | tr '\n' '|')"
+step Escape "另存为... 按钮"
 
 # Nowhere in the session: a field's deselection.
 heard=("${all[@]}")

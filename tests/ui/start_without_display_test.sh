@@ -3,9 +3,12 @@
 # name in QT_QPA_PLATFORM (or none): one line on standard error that starts with the program's
 # name and says what failed (for X, which display, or that DISPLAY is not set), exit status 1, no
 # signal and no core file.
-#   start_without_display_test.sh PROGRAM
+#   start_without_display_test.sh PROGRAM TEST_PLATFORM_FOLDER
 set -u
 exe=$(realpath "$1")
+# The test window system (tests/support/test_platform), for a platform that starts without a
+# screen as the framebuffer and EGL ones do when their device cannot be opened.
+test_platforms=$(realpath "$2")
 name=$(basename "$exe")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,7 +21,8 @@ while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((f
 : >"$work/stdin"
 
 # platform ("-": not set) | DISPLAY ("-": not set) | what the line must contain. (The framebuffer
-# and EGL platforms are left out: they open the machine's console and device nodes.)
+# and EGL platforms are left out: they open the machine's console and device nodes; the test
+# platform without a screen stands in for them.)
 cases="-|-|DISPLAY is not set
 -|:$free|display ':$free'
 |-|DISPLAY is not set
@@ -28,7 +32,8 @@ xcb;wayland|:$free|display ':$free'
 wayland;xcb|:$free|display ':$free'
 wayland|-|'wayland'
 wayland-egl|-|'wayland-egl'
-no-such-platform|-|'no-such-platform'"
+no-such-platform|-|'no-such-platform'
+pinloomtest:noscreen|-|'pinloomtest:noscreen'): "
 
 while IFS='|' read -r platform display wanted; do
   mkdir -p "$work/run" "$work/home" "$work/runtime"
@@ -36,6 +41,7 @@ while IFS='|' read -r platform display wanted; do
   env=(PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime")
   [ "$platform" != - ] && env+=(QT_QPA_PLATFORM="$platform")
   [ "$display" != - ] && env+=(DISPLAY="$display")
+  [ "${platform#pinloomtest}" != "$platform" ] && env+=(QT_QPA_PLATFORM_PLUGIN_PATH="$test_platforms")
   # An abort would leave a core file in the working folder, as far as the system writes them.
   (
     cd "$work/run" || exit 2

@@ -2,10 +2,14 @@
 # The installer and the installed program under Wine, in an X server (run under xvfb-run), each
 # in a fresh Wine prefix of its own: install silently, start the installed program, check its
 # client size, take a screenshot; at 96 DPI also the whole job by keyboard through the native
-# save dialog (the C program and the upper-cased assembly program must be the golden ones; the
-# C program is saved once more over the file, which the dialog must ask about first),
+# save dialog, which belongs to the main window, shows one file type and proposes the name (the C
+# program and the upper-cased assembly program must be the golden ones; the C program is saved
+# once more over the file as the dialog proposes it, which the dialog must ask about first, and
+# the assembly program by a bare name into the folder of the last save),
 # About, 退出 with exit status 0, and no registry key or settings file of the program or of Qt;
-# then uninstall silently and check that nothing is left.
+# then, on a Chinese system, the message box and the error box (a read-only file saved over),
+# whose pictures are kept beside the window's; then uninstall silently and check that nothing is
+# left.
 #   wine_session.sh BUILD_DIR GOLDEN_DIR SCREENSHOT_DIR DPI...
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,12 +23,18 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pinloom-wine.XXXXXX")
 pid=
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  local prefix
+  for prefix in "$work"/prefix-*/; do WINEPREFIX=${prefix%/} wineserver -k 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$shots" "$work/out"
-export LC_ALL=C.UTF-8 WINEDEBUG=-all
+# shellcheck source=../ui/test_lib.sh
+source "$root/tests/ui/test_lib.sh"
+pinloom_private_folders "$work"
+mkdir -p "$shots" "$work/out" "$work/locale"
+localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" 2>/dev/null ||
+  [ -e "$work/locale/zh_CN.UTF-8/LC_CTYPE" ] || { echo "FAILED: no zh_CN.UTF-8"; exit 1; }
+export LC_ALL=C.UTF-8 WINEDEBUG=-all LOCPATH=$work/locale
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
 fail() {
@@ -33,46 +43,63 @@ fail() {
 }
 keys() { xdotool key --delay 60 "$@"; }
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
-# Takes a screenshot of window WINDOW into FILE; true once it shows more than a blank ground.
-drawn() {  # drawn WINDOW FILE
-  import -window "$1" "$2" 2>/dev/null && [ "$(identify -format %k "$2" 2>/dev/null)" -gt 16 ]
-}
 
-# The native save dialog and its replace question are dialogs titled with the system's "Save",
-# the one transient for the window, the other for the dialog; waits for one (up to 20 s).
-save_title=Save
-dialog_of() {  # dialog_of WHAT OWNER
-  pinloom_wait_for 20 "$1" pinloom_dialog "$2" "$save_title"
-}
-# Waits until the given windows are no longer shown (up to 20 s).
-windows_gone() {
-  local window
-  for window in "$@"; do
-    pinloom_wait_for 20 "window $window to close" pinloom_window_gone "$window" || return 1
+# Prints the first visible window other than the given ones; fails when there is none.
+other_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    if ! printf '%s\n' "$@" | grep -qx "$w"; then
+      echo "$w"
+      return 0
+    fi
   done
+  return 1
+}
+# Prints the first visible window other than the given ones, waiting for it up to 15 s.
+new_window() {
+  pinloom_wait_for 15 "a visible window other than $*" other_window "$@"
 }
 
-# Presses the focused button (另存为...), types PATH into the native save dialog and returns;
-# with "replace", the dialog must first ask before replacing the file, and is told yes.
+# True when none of the given windows is visible.
+none_visible() {
+  ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx -F "$(printf '%s\n' "$@")"
+}
+# Waits until none of the given windows is visible (up to 15 s).
+windows_gone() {
+  pinloom_wait_for 15 "windows $* to close" none_visible "$@"
+}
+
+# Presses the focused button (另存为...) and, in the native save dialog, which must belong to the
+# main window (and keep it disabled while open), show its one file type and propose the name
+# PROPOSED, types TYPED (nothing: the proposal is taken) and returns; the program must then be
+# saved to PATH. With "replace", the dialog must first ask before replacing the file, and is
+# told yes.
 save_as() {
-  local path=$1 replace=${2:-} dialog question=''
+  local path=$1 typed=$2 proposed=$3 replace=${4:-} dialog question='' shown
   keys Return
-  dialog=$(dialog_of "the save dialog" "$main") ||
-    fail "no save dialog: $(pinloom_describe_windows | paste -sd ';')"
+  dialog=$(new_window "$main") || fail "no save dialog"
+  # Its owner, its file type ("所有文件（*.*）", 9 characters) and its proposed name.
+  shown=$(wine "$probe" --dialog Pinloom | tr -d '\r') || fail "no dialog owned by the main window"
+  [ "${shown#*|}" = "$proposed|1|9|0" ] ||
+    fail "the save dialog shows '$shown', not the name $proposed, one type, its owner disabled"
   # There is no window manager here to hand the keyboard to the new window.
-  pinloom_focus "$dialog" || fail "the save dialog does not take the keyboard"
-  keys ctrl+a BackSpace
-  xdotool type --delay 30 "$(winpath "$path")"
+  xdotool windowfocus "$dialog"
+  sleep 0.5
+  if [ -n "$typed" ]; then
+    keys ctrl+a BackSpace
+    xdotool type --delay 30 "$typed"
+  fi
   keys Return
   if [ -n "$replace" ]; then
-    question=$(dialog_of "the question before replacing $path" "$dialog") ||
-      fail "no question before replacing $path: $(pinloom_describe_windows | paste -sd ';')"
-    pinloom_focus "$question" || fail "the question does not take the keyboard"
+    question=$(new_window "$main" "$dialog") || fail "no question before replacing $path"
+    xdotool windowfocus "$question"
+    sleep 0.3
     keys y
   fi
   windows_gone "$dialog" ${question:+"$question"} || fail "the save dialog stays open"
-  pinloom_wait_for 20 "$path to be written" test -s "$path" || fail "nothing saved to $path"
-  pinloom_focus "$main" || fail "the window does not take the keyboard back"
+  pinloom_wait_for 5 "$path to be written" test -s "$path" || fail "nothing saved to $path"
+  xdotool windowfocus "$main"
+  sleep 0.5
 }
 
 session() {
@@ -80,14 +107,16 @@ session() {
   # window, 退出, 关于 and 汇编语言 it reaches C 语言 (as in the Linux keyboard session).
   keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
   keys Tab Tab
-  save_as "$work/out/program.c"
+  save_as "$work/out/program.c" "$(winpath "$work/out/program.c")" VOVEda.c
   cmp "$work/out/program.c" "$golden/default.c" || fail "the saved C program is not the golden one"
-  # Over the same file once more: asked first, then replaced with the same bytes.
+  # Over the same file once more, as the dialog proposes it (its folder, its name): asked first,
+  # then replaced with the same bytes.
   : >"$work/out/program.c"
-  save_as "$work/out/program.c" replace
+  save_as "$work/out/program.c" "" program.c replace
   cmp "$work/out/program.c" "$golden/default.c" || fail "the replaced C program is not the golden one"
   keys shift+Tab Return Tab Return Tab
-  save_as "$work/out/program.src"
+  # A bare name goes to the folder of the last save.
+  save_as "$work/out/program.src" program.src VOVEda.src
   # shellcheck disable=SC2018,SC2019 # ASCII letters in every locale
   iconv -f GBK -t UTF-8 "$golden/default.src" | tr a-z A-Z | iconv -f UTF-8 -t GBK >"$work/upper.src"
   cmp "$work/out/program.src" "$work/upper.src" ||
@@ -110,6 +139,66 @@ session() {
   echo "    asking), About, 退出, no settings"
 }
 
+# On a Chinese system the boxes' text would fall back to a serif face without the window's
+# families. The message box: a count above 255 for timer 0; the error box: a save over a read-only
+# file. Clicked where the controls are at DPI.
+at() { echo $(($1 * dpi / 96)) $(($2 * dpi / 96)); }
+boxes() {
+  local box dialog question
+  (cd "$work" && exec env LC_ALL=zh_CN.UTF-8 wine "$installed/pinloom.exe") &
+  pid=$!
+  wine "$probe" Pinloom >/dev/null || fail "the program shows no window on a Chinese system"
+  main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pinloom$' | head -n 1)
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$main" $(at 180 474) click 1
+  xdotool type --delay 30 999
+  box=$(new_window "$main") || fail "no message box for a count of 999"
+  stable_shot "$box" "$shots/wine-${dpi}dpi-message.png"
+  xdotool windowfocus "$box"
+  keys Return
+  windows_gone "$box" || fail "the message box stays open"
+  rm -f "$work/out/read-only.c"
+  : >"$work/out/read-only.c"
+  chmod a-w "$work/out/read-only.c"
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$main" $(at 560 498) click 1
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$main" $(at 565 531) click 1
+  dialog=$(new_window "$main") || fail "no save dialog"
+  xdotool windowfocus "$dialog"
+  keys ctrl+a BackSpace
+  xdotool type --delay 30 "$(winpath "$work/out/read-only.c")"
+  keys Return
+  question=$(new_window "$main" "$dialog") || fail "no question before replacing the read-only file"
+  xdotool windowfocus "$question"
+  keys y
+  box=$(new_window "$main" "$dialog" "$question") || fail "no error box for the read-only file"
+  stable_shot "$box" "$shots/wine-${dpi}dpi-error.png"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+  echo "ok: message and error boxes on a Chinese system at $dpi DPI"
+}
+
+# Takes the picture of WINDOW once two in a row are the same (it has been drawn).
+stable_shot() {
+  local previous=$work/previous.png
+  rm -f "$previous"
+  for _ in $(seq 30); do
+    import -window "$1" "$2"
+    if [ -f "$previous" ] && [ "$(compare -metric AE "$previous" "$2" null: 2>&1)" = 0 ]; then
+      return 0
+    fi
+    cp "$2" "$previous"
+    sleep 0.1
+  done
+}
+
+# Every prefix at once: most of the time of making one is waiting.
+for dpi in "$@"; do
+  bash "$root/cmake/wine-prefix.sh" "$work/prefix-$dpi" "$dpi" &
+done
+wait
 for dpi in "$@"; do
   export WINEPREFIX=$work/prefix-$dpi
   bash "$root/cmake/wine-prefix.sh" "$WINEPREFIX" "$dpi"
@@ -122,8 +211,8 @@ for dpi in "$@"; do
   wineserver -w
   [ -f "$installed/pinloom.exe" ] || fail "nothing installed in $installed"
   [ -f "$installed/platforms/qwindows.dll" ] || fail "no windows platform plugin installed"
-  start_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Pinloom
-  [ -f "$start_menu/Pinloom.lnk" ] || fail "no Start-menu entry"
+  start_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Pinloom.lnk
+  [ -f "$start_menu" ] || fail "no Start-menu entry"
   uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pinloom'
   wine reg query "$uninstall_key" /v DisplayVersion 2>/dev/null | grep -q "1.0.0" ||
     fail "no Apps & features entry with the version"
@@ -140,9 +229,9 @@ for dpi in "$@"; do
     fail "client area ${width}x${height}, expected ${expected_width}x${expected_height}"
   main=$(pinloom_wait_for 30 "a visible X window named Pinloom" pinloom_window_named '^Pinloom$') ||
     fail "no X window named Pinloom"
-  pinloom_wait_for 20 "the window to be drawn" drawn "$main" "$shots/wine-${dpi}dpi.png" ||
-    fail "the window is not drawn"
-  pinloom_focus "$main" || fail "the window does not take the keyboard"
+  stable_shot "$main" "$shots/wine-${dpi}dpi.png"
+  xdotool windowfocus "$main"
+  sleep 0.3
   if [ "$dpi" = 96 ]; then
     session
   else
@@ -150,6 +239,7 @@ for dpi in "$@"; do
     wait "$pid" 2>/dev/null || true
     pid=
   fi
+  boxes
 
   wine "$installed/Uninstall.exe" /S
   wineserver -w

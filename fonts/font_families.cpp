@@ -1,8 +1,8 @@
-#include "window/font_families.h"
+#include "fonts/font_families.h"
 
 #include <QFontDatabase>
 
-namespace pinloom::window {
+namespace pinloom::fonts {
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): two name lists, pinned by the test
 QStringList KnownFamilies(const QStringList& wanted, const QStringList& known) {
@@ -23,10 +23,9 @@ QStringList KnownFamilies(const QStringList& wanted, const QStringList& known) {
   return present.isEmpty() ? wanted : present;
 }
 
-QFont WindowFont() {
+QFont WindowFace() {
   // Outline faces only: Windows' "MS Sans Serif" is a bitmap face that scales by whole multiples
   // and clips at 144 DPI, where its TrueType twin takes over; SimSun has the Chinese captions.
-  QFont font(QStringLiteral("MS Sans Serif"));
   const QStringList families{QStringLiteral("MS Sans Serif"),
                              QStringLiteral("Microsoft Sans Serif"),
                              QStringLiteral("Arial"),
@@ -35,10 +34,16 @@ QFont WindowFont() {
                              QStringLiteral("SimSun")};
   // Asked for a missing family, the font matcher sorts every fallback of the system first.
   static const QStringList installed = KnownFamilies(families, QFontDatabase::families());
-  font.setFamilies(installed);
-  font.setStyleStrategy(QFont::ForceOutline);
+  QFont face;
+  face.setFamilies(installed);
+  face.setStyleStrategy(QFont::ForceOutline);
+  return face;
+}
+
+QFont WindowFont() {
+  QFont font = WindowFace();
   font.setPixelSize(11);
   return font;
 }
 
-}  // namespace pinloom::window
+}  // namespace pinloom::fonts

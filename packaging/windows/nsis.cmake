@@ -1,0 +1,51 @@
+# Run by CPack's External generator once the files are staged: writes the lists of the staged
+# files that pinloom.nsi installs and its uninstaller removes, then makes the installer.
+set(stage ${CPACK_TEMPORARY_DIRECTORY})
+if(IS_DIRECTORY ${stage}/${CPACK_PACKAGE_FILE_NAME})
+  set(stage ${stage}/${CPACK_PACKAGE_FILE_NAME})
+endif()
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${stage} ${stage}/*)
+list(SORT files)
+
+set(install "!macro PINLOOM_INSTALL_FILES\n")
+set(remove "!macro PINLOOM_REMOVE_FILES\n")
+set(folders)
+set(folder_now "none")
+foreach(file IN LISTS files)
+  get_filename_component(folder "${file}" DIRECTORY)
+  string(REPLACE "/" "\\" target "${file}")
+  if(NOT folder STREQUAL folder_now)
+    set(folder_now "${folder}")
+    if(folder STREQUAL "")
+      string(APPEND install "  SetOutPath \"$INSTDIR\"\n")
+    else()
+      string(REPLACE "/" "\\" target_folder "${folder}")
+      string(APPEND install "  SetOutPath \"$INSTDIR\\${target_folder}\"\n")
+      list(APPEND folders "${target_folder}")
+    endif()
+  endif()
+  string(APPEND install "  File \"${stage}/${file}\"\n")
+  string(APPEND remove "  !insertmacro PINLOOM_REMOVE_FILE \"${target}\"\n")
+endforeach()
+# Sorted backwards, a folder comes before the folders it lies in.
+list(REMOVE_DUPLICATES folders)
+list(SORT folders)
+list(REVERSE folders)
+foreach(folder IN LISTS folders)
+  string(APPEND remove "  !insertmacro PINLOOM_REMOVE_FOLDER \"${folder}\"\n")
+endforeach()
+string(APPEND install "  SetOutPath \"$INSTDIR\"\n!macroend\n")
+string(APPEND remove "!macroend\n")
+set(lists ${CPACK_TOPLEVEL_DIRECTORY}/pinloom_files.nsh)
+file(WRITE ${lists} "${install}${remove}")
+
+set(installer ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.exe)
+execute_process(
+  COMMAND ${CPACK_PINLOOM_MAKENSIS} -V2 -NOCD -DVERSION=${CPACK_PINLOOM_VERSION}
+          -DOUTFILE=${installer} -DSTAGE=${stage} -DFILES=${lists} -DICON=${CPACK_PINLOOM_ICON}
+          -DHEADER=${CPACK_PINLOOM_HEADER} -DSIDE=${CPACK_PINLOOM_SIDE} ${CPACK_PINLOOM_NSIS_SCRIPT}
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "makensis failed (${status}):\n${output}")
+endif()
+set(CPACK_EXTERNAL_BUILT_PACKAGES ${installer})
