@@ -44,29 +44,24 @@ fail() {
 keys() { xdotool key --delay 60 "$@"; }
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 
-# Prints the first visible window other than the given ones; fails when there is none.
-other_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    if ! printf '%s\n' "$@" | grep -qx "$w"; then
-      echo "$w"
-      return 0
-    fi
-  done
+# Waits (up to 20 s) for the dialog of window OWNER titled TITLE, known by its type, its owner and
+# its title, never as the first other window, and prints its id. The native save dialog and its
+# replace question take the system's title ("Save", on a Chinese system "保存"), the message and
+# error boxes the program's file name.
+dialog_of() {  # dialog_of WHAT OWNER TITLE
+  pinloom_wait_for 20 "$1" pinloom_dialog "$2" "$3" && return 0
+  # To standard error: the caller reads the id from standard output.
+  echo "FAILED: no $1 (a dialog of window $2 titled $3; the windows:" \
+    "$(pinloom_describe_windows | paste -sd ';'))" >&2
   return 1
 }
-# Prints the first visible window other than the given ones, waiting for it up to 15 s.
-new_window() {
-  pinloom_wait_for 15 "a visible window other than $*" other_window "$@"
-}
-
-# True when none of the given windows is visible.
-none_visible() {
-  ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx -F "$(printf '%s\n' "$@")"
-}
-# Waits until none of the given windows is visible (up to 15 s).
+box_title=pinloom
+# Waits until the given windows are no longer shown (up to 20 s).
 windows_gone() {
-  pinloom_wait_for 15 "windows $* to close" none_visible "$@"
+  local window
+  for window in "$@"; do
+    pinloom_wait_for 20 "window $window to close" pinloom_window_gone "$window" || return 1
+  done
 }
 
 # Presses the focused button (另存为...) and, in the native save dialog, which must belong to the
@@ -77,7 +72,7 @@ windows_gone() {
 save_as() {
   local path=$1 typed=$2 proposed=$3 replace=${4:-} dialog question='' shown
   keys Return
-  dialog=$(new_window "$main") || fail "no save dialog"
+  dialog=$(dialog_of "save dialog" "$main" Save) || exit 1
   # Its owner, its file type ("所有文件（*.*）", 9 characters) and its proposed name.
   shown=$(wine "$probe" --dialog Pinloom | tr -d '\r') || fail "no dialog owned by the main window"
   [ "${shown#*|}" = "$proposed|1|9|0" ] ||
@@ -91,7 +86,7 @@ save_as() {
   fi
   keys Return
   if [ -n "$replace" ]; then
-    question=$(new_window "$main" "$dialog") || fail "no question before replacing $path"
+    question=$(dialog_of "question before replacing $path" "$dialog" Save) || exit 1
     xdotool windowfocus "$question"
     sleep 0.3
     keys y
@@ -152,7 +147,7 @@ boxes() {
   # shellcheck disable=SC2046
   xdotool mousemove --window "$main" $(at 180 474) click 1
   xdotool type --delay 30 999
-  box=$(new_window "$main") || fail "no message box for a count of 999"
+  box=$(dialog_of "message box for a count of 999" "$main" "$box_title") || exit 1
   stable_shot "$box" "$shots/wine-${dpi}dpi-message.png"
   xdotool windowfocus "$box"
   keys Return
@@ -164,15 +159,15 @@ boxes() {
   xdotool mousemove --window "$main" $(at 560 498) click 1
   # shellcheck disable=SC2046
   xdotool mousemove --window "$main" $(at 565 531) click 1
-  dialog=$(new_window "$main") || fail "no save dialog"
+  dialog=$(dialog_of "save dialog" "$main" 保存) || exit 1
   xdotool windowfocus "$dialog"
   keys ctrl+a BackSpace
   xdotool type --delay 30 "$(winpath "$work/out/read-only.c")"
   keys Return
-  question=$(new_window "$main" "$dialog") || fail "no question before replacing the read-only file"
+  question=$(dialog_of "question before replacing the read-only file" "$dialog" 保存) || exit 1
   xdotool windowfocus "$question"
   keys y
-  box=$(new_window "$main" "$dialog" "$question") || fail "no error box for the read-only file"
+  box=$(dialog_of "error box for the read-only file" "$main" "$box_title") || exit 1
   stable_shot "$box" "$shots/wine-${dpi}dpi-error.png"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
