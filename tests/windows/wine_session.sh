@@ -28,8 +28,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# shellcheck source=../ui/test_lib.sh
-source "$root/tests/ui/test_lib.sh"
 pinloom_private_folders "$work"
 mkdir -p "$shots" "$work/out" "$work/locale"
 localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" 2>/dev/null ||
