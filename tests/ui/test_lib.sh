@@ -132,3 +132,21 @@ pinloom_describe_windows() {
       paste -sd ' ' | sed "s/^/$(printf '0x%x' "$window"): /"
   done
 }
+
+# Takes a picture of window WINDOW into FILE; true when it is the same as the one taken the time
+# before (the window has been drawn and holds still).
+pinloom_picture_still() {  # pinloom_picture_still WINDOW FILE
+  local previous=$2.previous.png
+  if [ -f "$2" ]; then cp "$2" "$previous"; fi
+  import -window "$1" "$2" 2>/dev/null || return 1
+  [ -f "$previous" ] && [ "$(compare -metric AE "$previous" "$2" null: 2>&1)" = 0 ]
+}
+
+# Leaves in FILE a picture of window WINDOW once two in a row are the same (up to 20 s).
+pinloom_still_picture() {  # pinloom_still_picture WINDOW FILE
+  local status=0
+  rm -f "$2" "$2.previous.png"
+  pinloom_wait_for 20 "a still picture of window $1" pinloom_picture_still "$1" "$2" || status=1
+  rm -f "$2.previous.png"
+  return "$status"
+}

@@ -76,8 +76,7 @@ save_as() {
   [ "${shown#*|}" = "$proposed|1|9|0" ] ||
     fail "the save dialog shows '$shown', not the name $proposed, one type, its owner disabled"
   # There is no window manager here to hand the keyboard to the new window.
-  xdotool windowfocus "$dialog"
-  sleep 0.5
+  pinloom_focus "$dialog" || fail "the save dialog does not take the keyboard"
   if [ -n "$typed" ]; then
     keys ctrl+a BackSpace
     xdotool type --delay 30 "$typed"
@@ -85,14 +84,12 @@ save_as() {
   keys Return
   if [ -n "$replace" ]; then
     question=$(dialog_of "question before replacing $path" "$dialog" Save) || exit 1
-    xdotool windowfocus "$question"
-    sleep 0.3
+    pinloom_focus "$question" || fail "the question does not take the keyboard"
     keys y
   fi
   windows_gone "$dialog" ${question:+"$question"} || fail "the save dialog stays open"
-  pinloom_wait_for 5 "$path to be written" test -s "$path" || fail "nothing saved to $path"
-  xdotool windowfocus "$main"
-  sleep 0.5
+  pinloom_wait_for 20 "$path to be written" test -s "$path" || fail "nothing saved to $path"
+  pinloom_focus "$main" || fail "the window does not take the keyboard back"
 }
 
 session() {
@@ -141,13 +138,14 @@ boxes() {
   (cd "$work" && exec env LC_ALL=zh_CN.UTF-8 wine "$installed/pinloom.exe") &
   pid=$!
   wine "$probe" Pinloom >/dev/null || fail "the program shows no window on a Chinese system"
-  main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pinloom$' | head -n 1)
+  main=$(pinloom_wait_for 30 "a visible X window named Pinloom" pinloom_window_named '^Pinloom$') ||
+    fail "no X window named Pinloom on a Chinese system"
   # shellcheck disable=SC2046
   xdotool mousemove --window "$main" $(at 180 474) click 1
   xdotool type --delay 30 999
   box=$(dialog_of "message box for a count of 999" "$main" "$box_title") || exit 1
   stable_shot "$box" "$shots/wine-${dpi}dpi-message.png"
-  xdotool windowfocus "$box"
+  pinloom_focus "$box" || fail "the message box does not take the keyboard"
   keys Return
   windows_gone "$box" || fail "the message box stays open"
   rm -f "$work/out/read-only.c"
@@ -158,12 +156,12 @@ boxes() {
   # shellcheck disable=SC2046
   xdotool mousemove --window "$main" $(at 565 531) click 1
   dialog=$(dialog_of "save dialog" "$main" 保存) || exit 1
-  xdotool windowfocus "$dialog"
+  pinloom_focus "$dialog" || fail "the save dialog does not take the keyboard"
   keys ctrl+a BackSpace
   xdotool type --delay 30 "$(winpath "$work/out/read-only.c")"
   keys Return
   question=$(dialog_of "question before replacing the read-only file" "$dialog" 保存) || exit 1
-  xdotool windowfocus "$question"
+  pinloom_focus "$question" || fail "the question does not take the keyboard"
   keys y
   box=$(dialog_of "error box for the read-only file" "$main" "$box_title") || exit 1
   stable_shot "$box" "$shots/wine-${dpi}dpi-error.png"
@@ -175,16 +173,7 @@ boxes() {
 
 # Takes the picture of WINDOW once two in a row are the same (it has been drawn).
 stable_shot() {
-  local previous=$work/previous.png
-  rm -f "$previous"
-  for _ in $(seq 30); do
-    import -window "$1" "$2"
-    if [ -f "$previous" ] && [ "$(compare -metric AE "$previous" "$2" null: 2>&1)" = 0 ]; then
-      return 0
-    fi
-    cp "$2" "$previous"
-    sleep 0.1
-  done
+  pinloom_still_picture "$1" "$2" || fail "window $1 does not hold still for its picture $2"
 }
 
 # Every prefix at once: most of the time of making one is waiting.
@@ -223,8 +212,7 @@ for dpi in "$@"; do
   main=$(pinloom_wait_for 30 "a visible X window named Pinloom" pinloom_window_named '^Pinloom$') ||
     fail "no X window named Pinloom"
   stable_shot "$main" "$shots/wine-${dpi}dpi.png"
-  xdotool windowfocus "$main"
-  sleep 0.3
+  pinloom_focus "$main" || fail "the window does not take the keyboard"
   if [ "$dpi" = 96 ]; then
     session
   else
