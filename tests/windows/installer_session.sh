@@ -38,7 +38,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# shellcheck source=../ui/test_lib.sh
+# shellcheck source-path=SCRIPTDIR source=../ui/test_lib.sh
 source "$root/tests/ui/test_lib.sh"
 pinloom_private_folders "$work"
 mkdir -p "$work/locale" "$work/files"
@@ -64,18 +64,10 @@ click() { probe --click "$title" "$1" || fail "nothing to click that says \"$1\"
 texts() { probe --texts "$title"; }
 # The newest window titled $title, once two pictures of it in a row are the same.
 shot() {
-  local id previous='' picture=$work/shot.png
+  local id picture=$work/shot.png
   id=$(xdotool search --onlyvisible --name "^$title *\$" | tail -n 1)
   [ -n "$id" ] || fail "no X window \"$title\" for the picture $1"
-  for _ in $(seq 30); do
-    import -window "$id" "$picture"
-    if [ -n "$previous" ] && [ "$(compare -metric AE "$previous" "$picture" null: 2>&1)" = 0 ]; then
-      break
-    fi
-    cp "$picture" "$work/shot-previous.png"
-    previous=$work/shot-previous.png
-    sleep 0.1
-  done
+  pinloom_still_picture "$id" "$picture" || fail "the window \"$title\" does not hold still for $1"
   cp "$picture" "$shots/installer-$language-$1.png"
 }
 no_other_language() {  # no_other_language PAGE: the page's texts are all in $language
@@ -115,11 +107,8 @@ hold() {
   (exec wine "$holder_exe" "$1" >"$work/held" 2>&1) &
   holder_pid=$!
   pids+=("$holder_pid")
-  for _ in $(seq 100); do
-    grep -q held "$work/held" && return 0
-    sleep 0.1
-  done
-  fail "the file holder did not open $1: $(cat "$work/held")"
+  pinloom_wait_for 20 "the file holder to open $1" grep -q held "$work/held" ||
+    fail "the file holder did not open $1: $(cat "$work/held")"
 }
 release() {
   kill "$holder_pid"
@@ -158,7 +147,7 @@ check_entry() {  # check_entry ROOT FOLDER MODE VERSION
   size=$(find "$unix_folder" -type f -printf '%s\n' | awk '{ s += $1 } END { print int(s / 1024) }')
   local estimated
   estimated=$(($(reg_value "$key" EstimatedSize | cut -d' ' -f2)))
-  [ "$((estimated - size))" -ge -1 ] && [ "$((estimated - size))" -le 1 ] ||
+  { [ "$((estimated - size))" -ge -1 ] && [ "$((estimated - size))" -le 1 ]; } ||
     fail "EstimatedSize is $estimated KB, the installed files take $size KB"
 }
 # Every file of the package, installed in FOLDER (a Unix path) as it is in the package.
