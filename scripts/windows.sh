@@ -154,7 +154,7 @@ cmake --build "$build/v0.9.9" -j "$jobs"
 # The installer and the installed program in an X server, at 96 and at 144 DPI.
 PINLOOM_XVFB_SCREEN="1600x1200x24 -dpi 96" bash "$root/tests/ui/own_display.sh" \
   bash "$root/tests/windows/wine_session.sh" "$build" "$root/tests/golden" "$build/screenshots" 96 144
-xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" \
+PINLOOM_XVFB_SCREEN="1600x1200x24 -dpi 96" bash "$root/tests/ui/own_display.sh" \
   bash "$root/tests/windows/installer_session.sh" "$build" \
   "$build/v0.9.9/pinloom-0.9.9-win64.exe" "$build/screenshots"
 ls -l "$build"/pinloom-*-win64.exe "$build"/pinloom-*-win64.zip
