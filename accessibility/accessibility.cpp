@@ -146,7 +146,7 @@ class EditInterface : public QAccessibleWidget,
   bool Hidden() const { return Line()->echoMode() != QLineEdit::Normal; }
   // A window's field takes a paste by its own rules (one line, GBK); Qt's fields as they are.
   QString Pasted(const QString& text) const {
-    return dynamic_cast<Edit*>(Line()) ? controls::SingleLinePasteText(text) : text;
+    return qobject_cast<Edit*>(Line()) ? controls::SingleLinePasteText(text) : text;
   }
   bool Reported() const {
     return Line()->hasSelectedText() && !Line()->property(kEntrySelection).toBool();
@@ -318,23 +318,24 @@ class RadioItemInterface : public QAccessibleWidget {
 
 // The window is exposed as a window, so the bus has a frame to announce when it gains focus;
 // every line edit of the program, and the window's lists and radio items, get the interfaces
-// above.
+// above. The controls are Qt classes of their own, told apart by class whichever class name of
+// their chain Qt asks with.
 QAccessibleInterface* Interfaces(const QString& className, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
-  if (className == QLatin1String("QWidget") && widget->property(kMainWindow).toBool())
+  if (widget->property(kMainWindow).toBool())
     return new QAccessibleWidget(widget, QAccessible::Window);
   if (className == QLatin1String("QWidget") && widget->objectName() == QLatin1String(kNoticeName))
     return new QAccessibleWidget(widget, QAccessible::Notification);
   // A spin box speaks for its own field, as Qt leaves it.
-  if (className == QLatin1String("QLineEdit") &&
-      widget->objectName() != QLatin1String("qt_spinbox_lineedit")) {
-    return new EditInterface(static_cast<QLineEdit*>(widget));
+  if (auto* line = qobject_cast<QLineEdit*>(widget);
+      line && line->objectName() != QLatin1String("qt_spinbox_lineedit")) {
+    return new EditInterface(line);
   }
-  if (className == QLatin1String("QComboBox") && dynamic_cast<DropDown*>(widget))
-    return new DropDownInterface(static_cast<QComboBox*>(widget));
-  if (className == QLatin1String("QRadioButton") && dynamic_cast<RadioGroup*>(widget->parent()))
-    return new RadioItemInterface(static_cast<QRadioButton*>(widget));
+  if (auto* list = qobject_cast<DropDown*>(widget)) return new DropDownInterface(list);
+  if (qobject_cast<RadioGroup*>(widget->parent())) {
+    if (auto* item = qobject_cast<QRadioButton*>(widget)) return new RadioItemInterface(item);
+  }
   return nullptr;
 }
 
@@ -363,7 +364,7 @@ void WatchList(DropDown* list) {
 void FocusChanged(QWidget* old, QWidget* now) {
   if (auto* view = qobject_cast<QAbstractItemView*>(now)) {
     QWidget* container = view->parentWidget();
-    auto* list = dynamic_cast<DropDown*>(container ? container->parentWidget() : nullptr);
+    auto* list = qobject_cast<DropDown*>(container ? container->parentWidget() : nullptr);
     if (list) {
       auto* later = view->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
       if (!later) {
@@ -380,7 +381,7 @@ void FocusChanged(QWidget* old, QWidget* now) {
       later->start();
     }
   }
-  if (auto* list = dynamic_cast<DropDown*>(now); list && qobject_cast<QAbstractItemView*>(old))
+  if (auto* list = qobject_cast<DropDown*>(now); list && qobject_cast<QAbstractItemView*>(old))
     list->setProperty(kPopupClosing, true);
 }
 
@@ -423,8 +424,8 @@ void SetUpAccessibility(QWidget& window) {
   std::vector<QObject*> made{&window};
   for (QWidget* w : window.findChildren<QWidget*>()) {
     if (!w) continue;
-    if (dynamic_cast<Edit*>(w) || dynamic_cast<DropDown*>(w) ||
-        (qobject_cast<QRadioButton*>(w) && dynamic_cast<RadioGroup*>(w->parent()))) {
+    if (qobject_cast<Edit*>(w) || qobject_cast<DropDown*>(w) ||
+        (qobject_cast<QRadioButton*>(w) && qobject_cast<RadioGroup*>(w->parent()))) {
       made.push_back(w);
     }
   }
@@ -434,15 +435,12 @@ void SetUpAccessibility(QWidget& window) {
       QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
   }
   QObject::connect(qApp, &QApplication::focusChanged, &window, FocusChanged);
-  for (QComboBox* box : window.findChildren<QComboBox*>()) {
-    if (auto* list = dynamic_cast<DropDown*>(box)) {
-      WatchList(list);
-      list->installEventFilter(new PickEnd(list));
-    }
+  for (DropDown* list : window.findChildren<DropDown*>()) {
+    WatchList(list);
+    list->installEventFilter(new PickEnd(list));
   }
-  for (QLineEdit* line : window.findChildren<QLineEdit*>()) {
-    if (dynamic_cast<Edit*>(line)) line->installEventFilter(new EntrySelectionWatch(line));
-  }
+  for (Edit* edit : window.findChildren<Edit*>())
+    edit->installEventFilter(new EntrySelectionWatch(edit));
 
   // Takes no room and no focus; shown, a screen reader speaks its name as a notification.
   auto* notice = new QWidget(&window);
