@@ -198,9 +198,11 @@ void AccessibilityTest::everyControlIsSpokenOnceByItsLabel() {
       expected[item] = {QAccessible::RadioButton, item->text(), {}};
   }
 
-  // Nothing that takes the focus is left out.
+  // Nothing that takes the focus is left out. A list's popup, which Qt 6.8 makes with the list,
+  // is a window of its own, reached as the list's child.
   for (QWidget* w : f.findChildren<QWidget*>()) {
-    if (w->focusPolicy() == Qt::NoFocus || w->objectName().startsWith(QLatin1String("qt_")))
+    if (w->focusPolicy() == Qt::NoFocus || w->window() != &f ||
+        w->objectName().startsWith(QLatin1String("qt_")))
       continue;
     QVERIFY2(expected.count(w), qPrintable(w->objectName()));
   }
@@ -251,7 +253,7 @@ void AccessibilityTest::tabAndShiftTabEnterEachRadioGroupOnItsSelection() {
       if (handler) handler();
     };
   }
-  const auto groupOf = [](QWidget* w) { return dynamic_cast<RadioGroup*>(w->parentWidget()); };
+  const auto groupOf = [](QWidget* w) { return qobject_cast<RadioGroup*>(w->parentWidget()); };
 
   // Round the window backwards: each group is entered on its selection, and Down selects the
   // next item and runs the handler once.
