@@ -71,9 +71,17 @@ set +o pipefail
 work=$WORK
 log=$work/orca.log
 pids=()
+# The screen reader may take minutes to quit once its session is going away: each process is
+# asked to end, and killed when it has not within 10 s.
+all_gone() {
+  local pid
+  for pid in "${pids[@]}"; do pinloom_process_gone "$pid" || return 1; done
+}
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  pinloom_wait_for 10 "the session's processes to end" all_gone 2>/dev/null ||
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
