@@ -147,7 +147,8 @@ mapfile -t packages < <(in_chroot "$build_root" bash -c \
 if [ "$(cat "$build_root/.pinloom-packages" 2>/dev/null)" != "${packages[*]}" ]; then
   echo "installing: ${packages[*]}"
   # What only an earlier list brought goes, so that the chroot has what this list gives.
-  read -r -a earlier <"$build_root/.pinloom-packages" 2>/dev/null || earlier=()
+  earlier=()
+  [ ! -f "$build_root/.pinloom-packages" ] || read -r -a earlier <"$build_root/.pinloom-packages"
   [ ${#earlier[@]} -eq 0 ] || in_chroot "$build_root" apt-mark auto "${earlier[@]}" >/dev/null 2>&1 || true
   apt_install "$build_root" "$out/apt-build.log" "${packages[@]}" ||
     fail "cannot install what deps.sh lists on trixie"
