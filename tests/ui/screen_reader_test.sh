@@ -342,8 +342,8 @@ said | grep -qE '^(通知 )?汇编语言程序已显示在信息窗口，转换�
 # cancels it and the keyboard is back on 另存为....
 step Tab "转换大写 按钮"
 step Tab "另存为... 按钮"
-step Return "VOVEda.src 已选中"
-expect_lines "the save dialog's file name" "VOVEda.src 已选中."
+step Return "VOVEda.src"
+expect_whole "the save dialog's file name" "VOVEda.src"
 ! said | grep -F VOVEda | grep -qvF VOVEda.src ||
   fail "the save dialog's file name heard cut: $(said | tr '\n' '|')"
 step Escape "另存为... 按钮"
