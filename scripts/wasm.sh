@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The browser build: installs what is missing, builds libjpeg-turbo and qtbase from Debian's
+# source packages once for wasm32 with Debian's emscripten, into a cache outside the checkout
+# (keyed by the Qt and emscripten versions, built under a lock, so that two runs at once both
+# pass and an interrupted build is done again), then
+#   core:  the core and its tests in build-wasm-core/, run with CTest under node.
+#   bash scripts/wasm.sh               # deps and core
+#   bash scripts/wasm.sh deps|core
+# PINLOOM_JOBS sets the build jobs (default: nproc); PINLOOM_WASM_CACHE moves the cache.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/deps.sh"
+# Debian's npm only where there is no npm: a nodejs from elsewhere than Debian brings its own,
+# and Debian's npm conflicts with it.
+command -v npm >/dev/null || PINLOOM_WASM_PACKAGES+=(npm)
+pinloom_install_missing build test wasm
+jobs=${PINLOOM_JOBS:-$(nproc)}
+mode=${1:-all}
+toolchain=$root/cmake/wasm32-emscripten.cmake
+
+qt_version=$(dpkg-query -W -f '${Version}' qt6-base-dev)
+em_version=$(dpkg-query -W -f '${Version}' emscripten)
+key=qt-${qt_version//[:+~]/_}-emscripten-${em_version//[:+~]/_}
+if [ "$(id -u)" -eq 0 ]; then
+  cache=${PINLOOM_WASM_CACHE:-/var/cache/pinloom-wasm}/$key
+else
+  cache=${PINLOOM_WASM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pinloom-wasm}/$key
+fi
+jpeg_prefix=$cache/libjpeg
+qt_prefix=$cache/qt
+boost=$cache/boost
+emsdk=$cache/emsdk
+
+# Debian's node does not look in Debian's own module folder (emcc's optimiser needs acorn there).
+export NODE_PATH=/usr/share/nodejs
+# Qt asks $EMSDK which emscripten it builds with: a stand-in folder whose emcc is Debian's.
+export EMSDK=$emsdk
+
+pinloom_make_emsdk() {
+  [ -x "$emsdk/upstream/emscripten/emcc" ] && return 0
+  rm -rf "$emsdk.new"
+  mkdir -p "$emsdk.new/upstream/emscripten"
+  # Qt reads the folder's root from this line alone.
+  echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$emsdk.new/.emscripten"
+  ln -s /usr/bin/emcc "$emsdk.new/upstream/emscripten/emcc"
+  ln -s /usr/share/emscripten/cmake "$emsdk.new/upstream/emscripten/cmake"
+  rm -rf "$emsdk"
+  mv "$emsdk.new" "$emsdk"
+}
+
+pinloom_build_jpeg() {
+  [ -f "$jpeg_prefix/.done" ] && return 0
+  local src
+  src=$(find "$cache/apt/src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)
+  rm -rf "$cache/build-jpeg" "$jpeg_prefix"
+  cmake -S "$src" -B "$cache/build-jpeg" -G Ninja --toolchain "$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$jpeg_prefix" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+  cmake --build "$cache/build-jpeg" -j "$jobs"
+  cmake --install "$cache/build-jpeg"
+  grep -qx '#define SIZEOF_SIZE_T  *4' "$cache/build-jpeg/jconfigint.h" || {
+    echo "libjpeg-turbo for wasm32 was configured with a wrong size_t" >&2
+    exit 1
+  }
+  mkdir -p "$jpeg_prefix/licences"
+  cp "$src/LICENSE.md" "$jpeg_prefix/licences/libjpeg-turbo-LICENSE.md"
+  cp "$src/README.ijg" "$jpeg_prefix/licences/libjpeg-turbo-README.ijg"
+  rm -rf "$cache/build-jpeg"
+  touch "$jpeg_prefix/.done"
+}
+
+# Static and single-threaded (as Qt for WebAssembly is by default): Core, Gui and Widgets, with
+# the bundled zlib, libpng, freetype, harfbuzz and pcre, the libjpeg above (the one libjpeg of
+# the program, which decodes its picture with it), and WebGL, which the wasm platform draws with.
+pinloom_build_qt() {
+  [ -f "$qt_prefix/.done" ] && return 0
+  local src start
+  src=$(find "$cache/apt/src" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+  rm -rf "$cache/build-qt" "$qt_prefix"
+  mkdir -p "$cache/build-qt"
+  start=$(date +%s)
+  (cd "$cache/build-qt" && "$src/configure" -prefix "$qt_prefix" -release -static \
+    -xplatform wasm-emscripten -qt-host-path /usr -nomake examples -nomake tests \
+    -no-feature-thread -no-dbus -no-icu -no-feature-network -no-feature-sql \
+    -no-feature-concurrent -no-feature-xml -no-feature-printsupport -no-feature-testlib \
+    -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion \
+    -system-libjpeg -- -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_FIND_ROOT_PATH="$jpeg_prefix" -DJPEG_INCLUDE_DIR="$jpeg_prefix/include" \
+    -DJPEG_LIBRARY="$jpeg_prefix/lib/libjpeg.a")
+  local configured
+  configured=$(date +%s)
+  cmake --build "$cache/build-qt" -j "$jobs"
+  cmake --install "$cache/build-qt"
+  echo "Qt for wasm32: configure $((configured - start)) s, build and install" \
+    "$(($(date +%s) - configured)) s at $jobs jobs" | tee "$qt_prefix/build-time.txt"
+  mkdir -p "$qt_prefix/licences"
+  local l
+  for l in LGPL-3.0-only GPL-2.0-only GPL-3.0-only; do
+    cp "$src/LICENSES/$l.txt" "$qt_prefix/licences/Qt-$l.txt"
+  done
+  cp "$src/debian/copyright" "$qt_prefix/licences/qt6-base-copyright.txt"
+  rm -rf "$cache/build-qt"
+  touch "$qt_prefix/.done"
+}
+
+# One run at a time prepares the cache, and a run that finds it being prepared waits and then
+# takes what the other left: finished, or to be redone where the other was interrupted.
+pinloom_wasm_deps() {
+  mkdir -p "$cache"
+  exec 7>"$cache.lock"
+  if ! flock -n 7; then
+    echo "Waiting for another run that prepares $cache"
+    flock 7
+  fi
+  pinloom_make_emsdk
+  if [ ! -f "$qt_prefix/.done" ] || [ ! -f "$jpeg_prefix/.done" ]; then
+    if [ ! -f "$cache/apt/.fetched" ]; then
+      rm -rf "$cache/apt/src"
+      pinloom_apt_source "$cache/apt" libjpeg-turbo qt6-base
+      touch "$cache/apt/.fetched"
+    fi
+    pinloom_build_jpeg
+    pinloom_build_qt
+  fi
+  # Boost is header-only: the build machine's headers, through a folder that holds nothing else.
+  [ -e "$boost/boost" ] || { mkdir -p "$boost" && ln -sfn /usr/include/boost "$boost/boost"; }
+  exec 7>&-
+}
+
+pinloom_wasm_deps
+if [ "$mode" = deps ]; then
+  echo "Qt for wasm32: $qt_prefix"
+  exit 0
+fi
+
+# The core and its tests, run under node (the toolchain's emulator) with the machine's files seen
+# through NODERAWFS, so that the tests read tests/golden as they do elsewhere.
+pinloom_wasm_core() {
+  local build=$root/build-wasm-core
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo --toolchain "$toolchain" \
+    -DPINLOOM_BUILD_UI=OFF -DPINLOOM_BUILD_BENCH=OFF -DPINLOOM_WERROR=ON \
+    -DPINLOOM_GTEST_SOURCE_DIR=/usr/src/googletest -Dgtest_disable_pthreads=ON \
+    -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR="$boost" \
+    -DCMAKE_EXE_LINKER_FLAGS="-sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1"
+  cmake --build "$build" -j "$jobs"
+  python3 "$root/scripts/make_gbk_table.py" --check
+  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+}
+
+case $mode in
+  core) pinloom_wasm_core ;;
+  all) pinloom_wasm_core ;;
+  *) echo "usage: bash scripts/wasm.sh [deps|core]" >&2; exit 2 ;;
+esac
