@@ -3,9 +3,13 @@
 # source packages once for wasm32 with Debian's emscripten, into a cache outside the checkout
 # (keyed by the Qt and emscripten versions, built under a lock, so that two runs at once both
 # pass and an interrupted build is done again), then
-#   core:  the core and its tests in build-wasm-core/, run with CTest under node.
-#   bash scripts/wasm.sh               # deps and core
-#   bash scripts/wasm.sh deps|core
+#   core:  the core and its tests in build-wasm-core/, run with CTest under node;
+#   bench: the bare Qt window and the browser probe of bench/wasm/ in build-wasm-bench/, with
+#          and without ASYNCIFY, loaded in headless Chromium from 127.0.0.1 by
+#          bench/wasm/measure.mjs (sizes, first frame, heap; a download, message boxes by exec()
+#          and by open(), Chinese in a CJK face cut down by scripts/font_subset.py).
+#   bash scripts/wasm.sh               # deps, core and bench
+#   bash scripts/wasm.sh deps|core|bench
 # PINLOOM_JOBS sets the build jobs (default: nproc); PINLOOM_WASM_CACHE moves the cache.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -150,8 +154,36 @@ pinloom_wasm_core() {
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
 }
 
+# Qt's Chinese texts, and the contexts of those a page of the program can show: message boxes
+# and their buttons, the context menus of fields, the message window and its scroll bar.
+qt_texts=/usr/share/qt6/translations/qtbase_zh_CN.qm
+qt_contexts=QMessageBox,QDialogButtonBox,QPlatformTheme,QLineEdit,QWidgetTextControl,QScrollBar
+
+# The bare window and the browser probe against the cached Qt, then measured in Chromium.
+pinloom_wasm_bench() {
+  local build=$root/build-wasm-bench
+  # The CJK face cut down to what the program's sources show and Qt's dialogs say.
+  local sources
+  mkdir -p "$build"
+  mapfile -t sources < <(cd "$root" && git ls-files '*.cpp' '*.h' ':!tests/*' ':!fuzz/*')
+  (cd "$root" && python3 scripts/font_subset.py "$build/cjk.ttf" \
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc#0" --check tests/golden/default.src@gbk \
+    --check tests/golden/default.c@gbk --qm "$qt_texts:$qt_contexts" "${sources[@]}")
+  # Qt's own toolchain file (as qt-cmake uses it), which loads ours after its own settings.
+  cmake -S "$root/bench/wasm" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DPINLOOM_PROBE_FONT="$build/cjk.ttf" -DPINLOOM_PROBE_QM="$qt_texts" \
+    --toolchain "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$jpeg_prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  cmake --build "$build" -j "$jobs"
+  # Playwright (playwright-core only: it drives the machine's Chromium, and downloads none).
+  (cd "$root/bench/wasm" && npm ci --no-audit --no-fund --loglevel=error)
+  node "$root/bench/wasm/measure.mjs" "$build" "$build/measure" "${PINLOOM_WASM_RUNS:-5}"
+}
+
 case $mode in
   core) pinloom_wasm_core ;;
-  all) pinloom_wasm_core ;;
-  *) echo "usage: bash scripts/wasm.sh [deps|core]" >&2; exit 2 ;;
+  bench) pinloom_wasm_bench ;;
+  all) pinloom_wasm_core && pinloom_wasm_bench ;;
+  *) echo "usage: bash scripts/wasm.sh [deps|core|bench]" >&2; exit 2 ;;
 esac
