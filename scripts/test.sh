@@ -27,6 +27,8 @@ if [ -n "$quick" ]; then
   exit 0
 fi
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+# The GBK table for converters without iconv, against the digests and this machine's iconv.
+python3 "$root/scripts/make_gbk_table.py" --check
 
 # Sanitizer build with clang, so that every change compiles warning-free with both compilers
 # (Debug: the quickest to compile): any report aborts the process and so fails its test. Leaks
