@@ -154,6 +154,19 @@ pinloom_wasm_core() {
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
 }
 
+# The program and its page against the cached Qt, through Qt's own toolchain file (as qt-cmake
+# uses it), which loads ours after its own settings: build-wasm/page/ is the folder to serve.
+pinloom_wasm_page() {
+  local build=$root/build-wasm
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DPINLOOM_WERROR=ON --toolchain "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$jpeg_prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR="$boost" \
+    -DPINLOOM_PAGE_LICENCES="$qt_prefix/licences;$jpeg_prefix/licences"
+  cmake --build "$build" -j "$jobs"
+}
+
 # Qt's Chinese texts, and the contexts of those a page of the program can show: message boxes
 # and their buttons, the context menus of fields, the message window and its scroll bar.
 qt_texts=/usr/share/qt6/translations/qtbase_zh_CN.qm
@@ -183,6 +196,7 @@ pinloom_wasm_bench() {
 
 case $mode in
   core) pinloom_wasm_core ;;
+  page) pinloom_wasm_page ;;
   bench) pinloom_wasm_bench ;;
   all) pinloom_wasm_core && pinloom_wasm_bench ;;
   *) echo "usage: bash scripts/wasm.sh [deps|core|bench]" >&2; exit 2 ;;
