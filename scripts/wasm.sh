@@ -3,13 +3,16 @@
 # source packages once for wasm32 with Debian's emscripten, into a cache outside the checkout
 # (keyed by the Qt and emscripten versions, built under a lock, so that two runs at once both
 # pass and an interrupted build is done again), then
-#   core:  the core and its tests in build-wasm-core/, run with CTest under node;
+#   build: build-wasm/: the program and its page (build-wasm/page/, the folder to serve), the
+#          core tests and the page's test program;
+#   test:  build, then the GBK table's check and CTest there: the core tests under node, the
+#          page in headless Chromium from 127.0.0.1 (tests/wasm/page_test.mjs);
 #   bench: the bare Qt window and the browser probe of bench/wasm/ in build-wasm-bench/, with
 #          and without ASYNCIFY, loaded in headless Chromium from 127.0.0.1 by
 #          bench/wasm/measure.mjs (sizes, first frame, heap; a download, message boxes by exec()
 #          and by open(), Chinese in a CJK face cut down by scripts/font_subset.py).
-#   bash scripts/wasm.sh               # deps, core and bench
-#   bash scripts/wasm.sh deps|core|bench
+#   bash scripts/wasm.sh               # deps, test and bench
+#   bash scripts/wasm.sh deps|build|test|bench
 # PINLOOM_JOBS sets the build jobs (default: nproc); PINLOOM_WASM_CACHE moves the cache.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -140,31 +143,28 @@ if [ "$mode" = deps ]; then
   exit 0
 fi
 
-# The core and its tests, run under node (the toolchain's emulator) with the machine's files seen
-# through NODERAWFS, so that the tests read tests/golden as they do elsewhere.
-pinloom_wasm_core() {
-  local build=$root/build-wasm-core
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo --toolchain "$toolchain" \
-    -DPINLOOM_BUILD_UI=OFF -DPINLOOM_BUILD_BENCH=OFF -DPINLOOM_WERROR=ON \
-    -DPINLOOM_GTEST_SOURCE_DIR=/usr/src/googletest -Dgtest_disable_pthreads=ON \
-    -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR="$boost" \
-    -DCMAKE_EXE_LINKER_FLAGS="-sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1"
-  cmake --build "$build" -j "$jobs"
-  python3 "$root/scripts/make_gbk_table.py" --check
-  ctest --test-dir "$build" --output-on-failure -j "$jobs"
-}
-
-# The program and its page against the cached Qt, through Qt's own toolchain file (as qt-cmake
-# uses it), which loads ours after its own settings: build-wasm/page/ is the folder to serve.
-pinloom_wasm_page() {
+# The program, its page, the core tests and the page's test against the cached Qt, through Qt's
+# own toolchain file (as qt-cmake uses it), which loads ours after its own settings:
+# build-wasm/page/ is the folder to serve.
+pinloom_wasm_build() {
   local build=$root/build-wasm
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DPINLOOM_WERROR=ON --toolchain "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINLOOM_WERROR=ON \
+    --toolchain "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$jpeg_prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DPINLOOM_GTEST_SOURCE_DIR=/usr/src/googletest -Dgtest_disable_pthreads=ON \
     -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR="$boost" \
     -DPINLOOM_PAGE_LICENCES="$qt_prefix/licences;$jpeg_prefix/licences"
   cmake --build "$build" -j "$jobs"
+}
+
+# The GBK table, the core tests under node (the toolchain's emulator) and the page in Chromium.
+pinloom_wasm_test() {
+  local build=$root/build-wasm
+  python3 "$root/scripts/make_gbk_table.py" --check
+  # Playwright (playwright-core only: it drives the machine's Chromium, and downloads none).
+  (cd "$build/tests/wasm" && npm ci --no-audit --no-fund --loglevel=error)
+  ctest --test-dir "$build" --output-on-failure -j "$jobs"
 }
 
 # Qt's Chinese texts, and the contexts of those a page of the program can show: message boxes
@@ -195,9 +195,9 @@ pinloom_wasm_bench() {
 }
 
 case $mode in
-  core) pinloom_wasm_core ;;
-  page) pinloom_wasm_page ;;
+  build) pinloom_wasm_build ;;
+  test) pinloom_wasm_build && pinloom_wasm_test ;;
   bench) pinloom_wasm_bench ;;
-  all) pinloom_wasm_core && pinloom_wasm_bench ;;
-  *) echo "usage: bash scripts/wasm.sh [deps|core|bench]" >&2; exit 2 ;;
+  all) pinloom_wasm_build && pinloom_wasm_test && pinloom_wasm_bench ;;
+  *) echo "usage: bash scripts/wasm.sh [deps|build|test|bench]" >&2; exit 2 ;;
 esac
