@@ -2,8 +2,8 @@
 # Installs what is missing, builds everything and runs every test; then the same suite once more
 # with clang under AddressSanitizer and UndefinedBehaviorSanitizer, clang-tidy and clang-format,
 # each fuzz target briefly; then the core with the software extended type (here and on aarch64
-# under qemu), the Windows build under Wine (scripts/windows.sh), and last the .deb with its checks
-# (scripts/package.sh).
+# under qemu), the Windows build under Wine (scripts/windows.sh), the browser build in Chromium
+# (scripts/wasm.sh), and last the .deb with its checks (scripts/package.sh).
 #   bash scripts/test.sh            # everything
 #   bash scripts/test.sh --quick    # the build in build/ and its core and window tests only
 set -euo pipefail
@@ -27,8 +27,6 @@ if [ -n "$quick" ]; then
   exit 0
 fi
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
-# The GBK table for converters without iconv, against the digests and this machine's iconv.
-python3 "$root/scripts/make_gbk_table.py" --check
 
 # Sanitizer build with clang, so that every change compiles warning-free with both compilers
 # (Debug: the quickest to compile): any report aborts the process and so fails its test. Leaks
@@ -55,6 +53,10 @@ bash "$root/scripts/cross.sh" 20
 # Windows: the cross-built program and its tests under Wine, the installer and the zip, and the
 # installed program in Xvfb (the first run builds Qt for Windows into a cache).
 bash "$root/scripts/windows.sh"
+
+# The browser: the GBK table, the core tests under node and the page in headless Chromium (the
+# first run builds Qt for wasm32 into a cache).
+bash "$root/scripts/wasm.sh" test
 
 # The .deb, built twice and checked by the distribution's validators; the installed program
 # opens its window.

@@ -8,7 +8,7 @@
 #   test:  build, then the GBK table's check and CTest there: the core tests under node, the
 #          page in headless Chromium from 127.0.0.1 (tests/wasm/page_test.mjs);
 #   bench: the bare Qt window and the browser probe of bench/wasm/ in build-wasm-bench/, with
-#          and without ASYNCIFY, loaded in headless Chromium from 127.0.0.1 by
+#          and without ASYNCIFY, and the page with the program linked three ways, loaded in headless Chromium from 127.0.0.1 by
 #          bench/wasm/measure.mjs (sizes, first frame, heap; a download, message boxes by exec()
 #          and by open(), Chinese in a CJK face cut down by scripts/font_subset.py).
 #   bash scripts/wasm.sh               # deps, test and bench
@@ -147,8 +147,9 @@ fi
 # own toolchain file (as qt-cmake uses it), which loads ours after its own settings:
 # build-wasm/page/ is the folder to serve.
 pinloom_wasm_build() {
-  local build=$root/build-wasm
+  local build=$root/build-wasm variants=${1:-OFF}
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINLOOM_WERROR=ON \
+    -DPINLOOM_PAGE_VARIANTS="$variants" \
     --toolchain "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$jpeg_prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
@@ -191,7 +192,10 @@ pinloom_wasm_bench() {
   cmake --build "$build" -j "$jobs"
   # Playwright (playwright-core only: it drives the machine's Chromium, and downloads none).
   (cd "$root/bench/wasm" && npm ci --no-audit --no-fund --loglevel=error)
-  node "$root/bench/wasm/measure.mjs" "$build" "$build/measure" "${PINLOOM_WASM_RUNS:-5}"
+  # The program itself, as the page and the other two ways it can be linked (web/CMakeLists.txt).
+  pinloom_wasm_build ON
+  node "$root/bench/wasm/measure.mjs" "$build" "$build/measure" "${PINLOOM_WASM_RUNS:-5}" \
+    "$root/build-wasm/page" "$root/build-wasm/variants"
 }
 
 case $mode in

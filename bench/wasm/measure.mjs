@@ -7,7 +7,9 @@
 //   - the probe: QFileDialog::saveFileContent as a download (name and bytes), a message box by
 //     open() with a callback and by exec(), and an exception caught, without and with ASYNCIFY.
 // Screenshots go to OUT; so does figures.json.
-//   node bench/wasm/measure.mjs BUILD OUT [RUNS]
+// With PAGE and VARIANTS, also the program's own page (scripts/wasm.sh build), its start and its
+// download whole, with the program as the page has it and as each VARIANTS/NAME/ holds it.
+//   node bench/wasm/measure.mjs BUILD OUT [RUNS [PAGE VARIANTS]]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -16,7 +18,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 
-const [build, out, runsText = '5'] = process.argv.slice(2);
+const [build, out, runsText = '5', pageDir, variantsDir] = process.argv.slice(2);
 if (!build || !out) {
   console.error('usage: node measure.mjs BUILD OUT [RUNS]');
   process.exit(2);
@@ -315,6 +317,85 @@ async function probe(base, name, asyncify) {
   return results;
 }
 
+// A server of the page with the program of VARIANTS/NAME (or the page's own, for "page").
+function servePage(variant) {
+  const server = http.createServer((request, response) => {
+    const name = path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const own = variant !== 'page' && ['/pinloom.js', '/pinloom.wasm'].includes(name);
+    const file = path.join(own ? path.join(variantsDir, variant) : pageDir, name);
+    if (!fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// What the page downloads: every file the browser asked for, raw and gzipped (level 9).
+function pageDownload(page, variant) {
+  const files = {};
+  for (const name of page.fetched) {
+    const own = variant !== 'page' && ['pinloom.js', 'pinloom.wasm'].includes(name);
+    const bytes = fs.readFileSync(path.join(own ? path.join(variantsDir, variant) : pageDir, name));
+    files[name] = { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
+  }
+  return files;
+}
+
+async function pageStartOnce(variant) {
+  const server = await servePage(variant);
+  const context = await launch();
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(instrument, kWindow.width * kWindow.height);
+    const fetched = [];
+    page.on('requestfinished', (r) => fetched.push(new URL(r.url()).pathname.slice(1)));
+    await page.goto(`http://127.0.0.1:${server.address().port}/pinloom.html`);
+    await page.waitForFunction(() => window.pinloomSeen !== undefined, null,
+                               { timeout: kWait, polling: 'raf' });
+    const timings = await page.evaluate(() => ({
+      firstFrame: window.pinloomFirstDraw,
+      seen: window.pinloomSeen,
+      running: window.pinloomRunning,
+      wasmArrived: performance.getEntriesByType('resource').find((e) => e.name.endsWith('pinloom.wasm'))
+        ?.responseEnd,
+      memory: window.pinloomMemory?.buffer.byteLength,
+    }));
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const jsHeap = metrics.find((m) => m.name === 'JSHeapUsedSize').value;
+    return { timings: { ...timings, jsHeap }, fetched };
+  } finally {
+    await context.close().catch(() => {});
+    server.close();
+  }
+}
+
+async function measurePage(variants) {
+  const samples = Object.fromEntries(variants.map((v) => [v, []]));
+  const download = {};
+  for (let run = 0; run < runs; ++run) {
+    for (const variant of variants) {
+      const s = await pageStartOnce(variant);
+      if (run === 0) download[variant] = pageDownload({ fetched: [...new Set(s.fetched)] }, variant);
+      samples[variant].push(s.timings);
+    }
+  }
+  const summary = {};
+  for (const variant of variants) {
+    summary[variant] = { download: download[variant] };
+    for (const key of Object.keys(samples[variant][0])) {
+      const values = samples[variant].map((s) => s[key]).filter((v) => v !== undefined);
+      summary[variant][key] = { median: median(values), min: Math.min(...values), max: Math.max(...values) };
+    }
+  }
+  return summary;
+}
+
 const server = await serve(path.resolve(build));
 const base = `http://127.0.0.1:${server.address().port}`;
 const figures = { sizes: {}, start: {}, probe: {} };
@@ -324,6 +405,7 @@ try {
     figures.sizes[name] = sizes(path.join(build, name), name);
   }
   figures.start = await measureStarts(base, ['bare_window', 'bare_window_os', 'bare_window_asyncify']);
+  if (pageDir) figures.page = await measurePage(['page', 'no_asyncify', 'asyncify_os']);
   figures.probe.dialog_probe = await probe(base, 'dialog_probe', false);
   figures.probe.dialog_probe_asyncify = await probe(base, 'dialog_probe_asyncify', true);
 } finally {
@@ -343,6 +425,15 @@ for (const [name, s] of Object.entries(figures.start)) {
               `painted ${ms('painted')}, first frame ${ms('firstFrame')} (seen ${ms('seen')}); malloc ` +
               `${mib(s.mallocBytes.median)}, wasm memory ${mib(s.memory.median)}, JS heap ` +
               `${mib(s.jsHeap.median)}`);
+}
+for (const [variant, s] of Object.entries(figures.page ?? {})) {
+  const ms = (k) => `${s[k].median.toFixed(0)} ms (${s[k].min.toFixed(0)}-${s[k].max.toFixed(0)})`;
+  const total = (k) => Object.values(s.download).reduce((sum, f) => sum + f[k], 0);
+  console.log(`page with ${variant}, median of ${runs}: wasm ${mib(s.download['pinloom.wasm'].raw)} raw, ` +
+              `${mib(s.download['pinloom.wasm'].gzip)} gzip; whole download ${mib(total('raw'))} raw, ` +
+              `${mib(total('gzip'))} gzip (${Object.keys(s.download).length} files); wasm arrived ` +
+              `${ms('wasmArrived')}, first frame ${ms('firstFrame')} (seen ${ms('seen')}); wasm memory ` +
+              `${mib(s.memory.median)}, JS heap ${mib(s.jsHeap.median)}`);
 }
 for (const [name, p] of Object.entries(figures.probe)) console.log(name, JSON.stringify(p));
 const a = figures.probe.dialog_probe_asyncify;

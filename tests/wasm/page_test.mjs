@@ -172,6 +172,15 @@ try {
         `the window's buttons, 转换大写 and 另存为... off (${buttons})`);
   await screenshot(page, 'window');
 
+  // What a screen reader gets: Chromium's accessibility tree holds the page's one picture, the
+  // canvas with the page's words, and nothing of the window's controls.
+  const cdp = await context.newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const named = nodes.filter((n) => !n.ignored && n.name?.value).map((n) => `${n.role?.value}: ${n.name.value}`);
+  console.log(`# accessibility tree: ${JSON.stringify(named)}`);
+  check(named.length === 2 && named[0] === 'RootWebArea: Pinloom' && /^image: Pinloom 窗口/.test(named[1]),
+        'a screen reader gets the page and its canvas, named, and no control');
+
   await generateAndSave(page, '汇编语言', 'default.src', 'VOVEda.src');
   await generateAndSave(page, 'C 语言', 'default.c', 'VOVEda.c');
 
