@@ -5,6 +5,7 @@
 // under ASYNCIFY, emscripten hands a call's result over only once that exec() has returned.
 #include <emscripten.h>
 #include <emscripten/bind.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QJsonArray>
@@ -53,8 +54,14 @@ void ListWidgets() {
   EM_ASM({ globalThis.pinloomWidgets = UTF8ToString($0); }, json.constData());
 }
 
+// The bytes malloc has handed out and not had back.
+int HeapInUse() {
+  return static_cast<int>(mallinfo().uordblks);
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(pinloom_page_hook) {
   emscripten::function("pinloomListWidgets", &ListWidgets);
+  emscripten::function("pinloomHeapInUse", &HeapInUse);
 }

@@ -171,6 +171,8 @@ try {
         JSON.stringify(['C 语言', '汇编语言', '转换大写 (off)', '另存为... (off)', '关于', '退出'].sort()),
         `the window's buttons, 转换大写 and 另存为... off (${buttons})`);
   await screenshot(page, 'window');
+  const heap = async () => (await page.evaluate(() => qtLoader.module().pinloomHeapInUse() / 1048576)).toFixed(2);  // eslint-disable-line no-undef
+  console.log(`# heap in use once the window is shown: ${await heap()} MiB`);
 
   // What a screen reader gets: Chromium's accessibility tree holds the page's one picture, the
   // canvas with the page's words, and nothing of the window's controls.
@@ -214,6 +216,7 @@ try {
   check(['★Pinloom★', 'S3F9454 初始化程序生成器', `版本 ${short}`, '☆Pinloom 开发组☆'].every((l) => lines.includes(l)),
         `关于 shows the About text (${JSON.stringify(lines.filter(Boolean).slice(0, 3))}...)`);
   await screenshot(page, 'about');
+  console.log(`# heap in use at the end: ${await heap()} MiB`);
   check(problems.length === 0, `the page reported no error (${problems.join(' | ')})`);
 } finally {
   await context.close();
