@@ -28,6 +28,8 @@ fs.rmSync(args.out, { recursive: true, force: true });
 fs.mkdirSync(args.out, { recursive: true });
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'pinloom-page-'));
 process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true }));
+// Playwright's own temporary files (downloads, artifacts) go there too.
+process.env.TMPDIR = scratch;
 
 const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
                  '.png': 'image/png', '.ttf': 'font/ttf' };
