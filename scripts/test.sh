@@ -2,9 +2,9 @@
 # Installs what is missing, builds everything and runs every test; then the same suite once more
 # with clang under AddressSanitizer and UndefinedBehaviorSanitizer, clang-tidy and clang-format,
 # each fuzz target briefly; then the core with the software extended type (here and on aarch64
-# under qemu), the Windows build under Wine (scripts/windows.sh), the .deb with its checks
-# (scripts/package.sh), and last Debian 13: the suite in a trixie chroot and the .deb installed
-# there (scripts/debian13.sh).
+# under qemu), the Windows build under Wine (scripts/windows.sh), the browser build in Chromium
+# (scripts/wasm.sh), the .deb with its checks (scripts/package.sh), and last Debian 13: the suite
+# in a trixie chroot and the .deb installed there (scripts/debian13.sh).
 #   bash scripts/test.sh            # everything
 #   bash scripts/test.sh --quick    # the build in build/ and its core and window tests only
 set -euo pipefail
@@ -54,6 +54,10 @@ bash "$root/scripts/cross.sh" 20
 # Windows: the cross-built program and its tests under Wine, the installer and the zip, and the
 # installed program in Xvfb (the first run builds Qt for Windows into a cache).
 bash "$root/scripts/windows.sh"
+
+# The browser: the GBK table, the core tests under node and the page in headless Chromium (the
+# first run builds Qt for wasm32 into a cache).
+bash "$root/scripts/wasm.sh" test
 
 # The .deb, built twice and checked by the distribution's validators; the installed program
 # opens its window.
