@@ -154,7 +154,7 @@ pinloom_wasm_build() {
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$jpeg_prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DPINLOOM_GTEST_SOURCE_DIR=/usr/src/googletest -Dgtest_disable_pthreads=ON \
-    -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR="$boost" \
+    -DPINLOOM_BOOST_HEADERS="$boost" \
     -DPINLOOM_PAGE_LICENCES="$qt_prefix/licences;$jpeg_prefix/licences"
   cmake --build "$build" -j "$jobs"
 }
