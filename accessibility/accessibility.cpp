@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QStringList>
 #include <QTimer>
@@ -32,7 +33,45 @@ QString Utf8(std::string_view text) {
 const char kMainWindow[] = "pinloomMainWindow";
 const char kEntrySelection[] = "pinloomEntrySelection";
 const char kPopupClosing[] = "pinloomPopupClosing";
+const char kPassing[] = "pinloomPassingDescription";
+const char kPassed[] = "pinloomPassedDescription";
 const char kNoticeName[] = "MessageNotice";
+
+// How a text that comes and goes (a list's new item, a notice) reaches the screen reader. The one
+// place that tells the ways apart, by the Qt the program runs on and the Qt it was built with.
+enum class Passing {
+  // Qt 6.4's desktop (Orca 43): a list's item as text inserted and selected, a notice as a
+  // hidden widget of the notification role shown.
+  InsertedText,
+  // Qt 6.8's desktop (Orca 48) under a program built with an older Qt: Orca 48 speaks no text
+  // inserted into what cannot be edited, but a new description of the focus; a notice as above.
+  Description,
+  // Built with Qt 6.8 and running on it: Qt's own announcement, which Orca 48 speaks as it is.
+  Announcement,
+};
+
+Passing PassingWay() {
+  static const Passing way = [] {
+    if (QLibraryInfo::version() < QVersionNumber(6, 8)) return Passing::InsertedText;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return Passing::Announcement;
+#else
+    return Passing::Description;
+#endif
+  }();
+  return way;
+}
+
+// Qt's own announcement, in a build with a Qt that has it.
+void Announce(QObject* source, const QString& text) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  QAccessibleAnnouncementEvent event(source, text);
+  QAccessible::updateAccessibility(&event);
+#else
+  Q_UNUSED(source);
+  Q_UNUSED(text);
+#endif
+}
 
 // One run of text attributes over the whole text: an empty run makes a screen reader cut the
 // text at its offset and lose the last character.
@@ -146,7 +185,7 @@ class EditInterface : public QAccessibleWidget,
   bool Hidden() const { return Line()->echoMode() != QLineEdit::Normal; }
   // A window's field takes a paste by its own rules (one line, GBK); Qt's fields as they are.
   QString Pasted(const QString& text) const {
-    return dynamic_cast<Edit*>(Line()) ? controls::SingleLinePasteText(text) : text;
+    return qobject_cast<Edit*>(Line()) ? controls::SingleLinePasteText(text) : text;
   }
   bool Reported() const {
     return Line()->hasSelectedText() && !Line()->property(kEntrySelection).toBool();
@@ -210,6 +249,10 @@ class DropDownInterface : public QAccessibleWidget, public QAccessibleTextInterf
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return Box()->currentText();
+    if (t == QAccessible::Description) {
+      QString passing = Box()->property(kPassing).toString();
+      if (!passing.isEmpty()) return passing;
+    }
     return QAccessibleWidget::text(t);
   }
 
@@ -272,6 +315,13 @@ class DropDownInterface : public QAccessibleWidget, public QAccessibleTextInterf
   QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
 };
 
+// A radio group is a list of its items named by its caption. Orca 48 repeats the caption of a
+// panel around a radio item on every arrow, but not past a list; Orca 43 says 列表 for 面板.
+class RadioGroupInterface : public QAccessibleWidget {
+ public:
+  explicit RadioGroupInterface(QGroupBox* group) : QAccessibleWidget(group, QAccessible::List) {}
+};
+
 // A radio item is named by its own text and not labelled by its group: the group speaks its
 // caption once, as the container the focus enters, and an arrow inside it says only the item.
 class RadioItemInterface : public QAccessibleWidget {
@@ -318,52 +368,79 @@ class RadioItemInterface : public QAccessibleWidget {
 
 // The window is exposed as a window, so the bus has a frame to announce when it gains focus;
 // every line edit of the program, and the window's lists and radio items, get the interfaces
-// above.
+// above. The controls are Qt classes of their own, told apart by class whichever class name of
+// their chain Qt asks with.
 QAccessibleInterface* Interfaces(const QString& className, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
-  if (className == QLatin1String("QWidget") && widget->property(kMainWindow).toBool())
+  if (widget->property(kMainWindow).toBool())
     return new QAccessibleWidget(widget, QAccessible::Window);
   if (className == QLatin1String("QWidget") && widget->objectName() == QLatin1String(kNoticeName))
     return new QAccessibleWidget(widget, QAccessible::Notification);
   // A spin box speaks for its own field, as Qt leaves it.
-  if (className == QLatin1String("QLineEdit") &&
-      widget->objectName() != QLatin1String("qt_spinbox_lineedit")) {
-    return new EditInterface(static_cast<QLineEdit*>(widget));
+  if (auto* line = qobject_cast<QLineEdit*>(widget);
+      line && line->objectName() != QLatin1String("qt_spinbox_lineedit")) {
+    return new EditInterface(line);
   }
-  if (className == QLatin1String("QComboBox") && dynamic_cast<DropDown*>(widget))
-    return new DropDownInterface(static_cast<QComboBox*>(widget));
-  if (className == QLatin1String("QRadioButton") && dynamic_cast<RadioGroup*>(widget->parent()))
-    return new RadioItemInterface(static_cast<QRadioButton*>(widget));
+  if (auto* list = qobject_cast<DropDown*>(widget)) return new DropDownInterface(list);
+  if (auto* group = qobject_cast<RadioGroup*>(widget)) return new RadioGroupInterface(group);
+  if (qobject_cast<RadioGroup*>(widget->parent())) {
+    if (auto* item = qobject_cast<QRadioButton*>(widget)) return new RadioItemInterface(item);
+  }
   return nullptr;
 }
 
 bool IsOurs(QAccessibleInterface* iface) {
   return dynamic_cast<EditInterface*>(iface) || dynamic_cast<DropDownInterface*>(iface) ||
-         dynamic_cast<RadioItemInterface*>(iface) ||
+         dynamic_cast<RadioGroupInterface*>(iface) || dynamic_cast<RadioItemInterface*>(iface) ||
          (iface->role() == QAccessible::Window && !dynamic_cast<QAccessibleTextInterface*>(iface));
+}
+
+// Says a list's new item, the way this Qt's desktop takes it (see Passing).
+void SayItem(DropDown* list) {
+  const QString item = list->currentText();
+  switch (PassingWay()) {
+    case Passing::InsertedText: {
+      QAccessibleTextInsertEvent event(list, 0, item);
+      QAccessible::updateAccessibility(&event);
+      break;
+    }
+    case Passing::Description: {
+      // The event carries the item; the list keeps no description of it. The reader is told so
+      // when the focus leaves the list (see FocusChanged): told at once, it would drop the first
+      // change as outdated by the second.
+      list->setProperty(kPassing, item);
+      QAccessibleEvent said(list, QAccessible::DescriptionChanged);
+      QAccessible::updateAccessibility(&said);
+      list->setProperty(kPassing, QVariant());
+      list->setProperty(kPassed, true);
+      break;
+    }
+    case Passing::Announcement:
+      Announce(list, item);
+      break;
+  }
 }
 
 // Tells the bus of every change of a list's item, by the user or by code, and of the item
 // highlighted when the list opens.
 void WatchList(DropDown* list) {
-  // A screen reader speaks a list's new item as inserted text that is also selected; a pick
-  // from the open list is spoken as the focus comes back to the list.
+  // A pick from the open list is spoken as the focus comes back to the list.
   QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int) {
     const QAbstractItemView* view = OpenedView(list);
     if ((view && view->isVisible()) || list->property(kPopupClosing).toBool()) return;
-    QAccessibleTextInsertEvent event(list, 0, list->currentText());
-    QAccessible::updateAccessibility(&event);
+    SayItem(list);
   });
 }
 
 // Focus moving into an open list says its highlighted item, after the list's own focus event
 // (a zero timer of the list's, made on first opening); focus coming back from it marks the list,
-// so the pick is spoken once, by the focus, until the next key or click on the list.
+// so the pick is spoken once, by the focus, until the next key or click on the list. A list the
+// focus leaves has its own description told again after a passing one (see SayItem).
 void FocusChanged(QWidget* old, QWidget* now) {
   if (auto* view = qobject_cast<QAbstractItemView*>(now)) {
     QWidget* container = view->parentWidget();
-    auto* list = dynamic_cast<DropDown*>(container ? container->parentWidget() : nullptr);
+    auto* list = qobject_cast<DropDown*>(container ? container->parentWidget() : nullptr);
     if (list) {
       auto* later = view->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
       if (!later) {
@@ -380,8 +457,13 @@ void FocusChanged(QWidget* old, QWidget* now) {
       later->start();
     }
   }
-  if (auto* list = dynamic_cast<DropDown*>(now); list && qobject_cast<QAbstractItemView*>(old))
+  if (auto* list = qobject_cast<DropDown*>(now); list && qobject_cast<QAbstractItemView*>(old))
     list->setProperty(kPopupClosing, true);
+  if (auto* list = qobject_cast<DropDown*>(old); list && list->property(kPassed).toBool()) {
+    list->setProperty(kPassed, false);
+    QAccessibleEvent back(list, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&back);
+  }
 }
 
 // Ends the mark of a pick (see FocusChanged) at the next key or click on the list.
@@ -423,8 +505,8 @@ void SetUpAccessibility(QWidget& window) {
   std::vector<QObject*> made{&window};
   for (QWidget* w : window.findChildren<QWidget*>()) {
     if (!w) continue;
-    if (dynamic_cast<Edit*>(w) || dynamic_cast<DropDown*>(w) ||
-        (qobject_cast<QRadioButton*>(w) && dynamic_cast<RadioGroup*>(w->parent()))) {
+    if (qobject_cast<Edit*>(w) || qobject_cast<DropDown*>(w) || qobject_cast<RadioGroup*>(w) ||
+        (qobject_cast<QRadioButton*>(w) && qobject_cast<RadioGroup*>(w->parent()))) {
       made.push_back(w);
     }
   }
@@ -434,17 +516,15 @@ void SetUpAccessibility(QWidget& window) {
       QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
   }
   QObject::connect(qApp, &QApplication::focusChanged, &window, FocusChanged);
-  for (QComboBox* box : window.findChildren<QComboBox*>()) {
-    if (auto* list = dynamic_cast<DropDown*>(box)) {
-      WatchList(list);
-      list->installEventFilter(new PickEnd(list));
-    }
+  for (DropDown* list : window.findChildren<DropDown*>()) {
+    WatchList(list);
+    list->installEventFilter(new PickEnd(list));
   }
-  for (QLineEdit* line : window.findChildren<QLineEdit*>()) {
-    if (dynamic_cast<Edit*>(line)) line->installEventFilter(new EntrySelectionWatch(line));
-  }
+  for (Edit* edit : window.findChildren<Edit*>())
+    edit->installEventFilter(new EntrySelectionWatch(edit));
 
   // Takes no room and no focus; shown, a screen reader speaks its name as a notification.
+  if (PassingWay() == Passing::Announcement) return;
   auto* notice = new QWidget(&window);
   notice->setObjectName(QString::fromLatin1(kNoticeName));
   notice->setGeometry(0, 0, 0, 0);
@@ -460,6 +540,10 @@ int LineCount(std::string_view text) {
 void AnnounceShown(Memo* memo, const QString& news) {
   const QString text = QStringLiteral("%1，共 %2 行").arg(news).arg(LineCount(memo->Text()));
   memo->setAccessibleDescription(text);
+  if (PassingWay() == Passing::Announcement) {
+    Announce(memo, text);
+    return;
+  }
   QWidget* notice = memo->window()->findChild<QWidget*>(QString::fromLatin1(kNoticeName));
   if (!notice) return;
   notice->hide();

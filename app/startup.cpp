@@ -90,6 +90,7 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
                                      message.category);
     qt_message_output(message.type, context, message.text);
   }
+  detail::AddOwnFonts();
   return application;
 }
 

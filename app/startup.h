@@ -30,9 +30,10 @@ bool InstallQtTranslation(QCoreApplication& application, const QString& folder);
 void AnnounceRunning();
 inline constexpr wchar_t kRunningMutex[] = L"org.example.Pinloom";
 
-// Creates the application object. When no window system can be reached (no display), prints one
-// line saying so to standard error, with Qt's reason for a platform other than X, and ends the
-// process with status 1.
+// Creates the application object, with the fonts the platform lacks (in the browser, those the
+// page brought). When no window system can be reached (no display), prints one line saying so
+// to standard error, with Qt's reason for a platform other than X, and ends the process with
+// status 1.
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
 
 }  // namespace pinloom::app

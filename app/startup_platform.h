@@ -10,4 +10,8 @@ namespace pinloom::app::detail {
 // platform's default), QT_REASON what Qt said before giving up.
 std::string NoWindowSystem(const QByteArray& platform, const std::string& qtReason);
 
+// Adds the fonts the platform does not have to the application's font database: none where the
+// system has them, the ones the page brought beside the program in the browser, which has none.
+void AddOwnFonts();
+
 }  // namespace pinloom::app::detail

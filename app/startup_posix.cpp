@@ -37,6 +37,10 @@ std::string NoWindowSystem(const QByteArray& platform, const std::string& qtReas
   return "cannot open display '" + display.toStdString() + "'";
 }
 
+void AddOwnFonts() {
+  // Nothing to add: fontconfig has the system's.
+}
+
 }  // namespace detail
 
 }  // namespace pinloom::app

@@ -51,6 +51,10 @@ std::string NoWindowSystem(const QByteArray& platform, const std::string& qtReas
   return "cannot start the window system (platform '" + platform.toStdString() + "'): " + qtReason;
 }
 
+void AddOwnFonts() {
+  // Nothing to add: GDI has the system's.
+}
+
 }  // namespace detail
 
 }  // namespace pinloom::app

@@ -1,5 +1,7 @@
-# Draws the launcher icons into a fresh folder and fails unless the tree equals the committed
-# assets/hicolor byte for byte. Run by CTest with -DTOOL=, -DCOMMITTED= and -DOUT=.
+# Draws the launcher icons into a fresh folder and fails unless it holds the files of the committed
+# assets/hicolor and each draws the same pixels: the PNGs decoded, the SVG rendered at every theme
+# size. Pixels, not bytes, since another Qt writes the same SVG drawing differently. Run by CTest
+# with -DTOOL=, -DCOMMITTED= and -DOUT=.
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND "${TOOL}" --hicolor "${OUT}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -12,10 +14,7 @@ list(SORT committed)
 if(NOT drawn STREQUAL committed)
   message(FATAL_ERROR "drawn icons [${drawn}] differ from committed [${committed}]")
 endif()
-foreach(name IN LISTS drawn)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT}/${name}"
-                          "${COMMITTED}/${name}" RESULT_VARIABLE differs)
-  if(differs)
-    message(FATAL_ERROR "${name} is out of date: redraw with ${TOOL} --hicolor assets/hicolor")
-  endif()
-endforeach()
+execute_process(COMMAND "${TOOL}" --same-hicolor "${OUT}" "${COMMITTED}" RESULT_VARIABLE differs)
+if(differs)
+  message(FATAL_ERROR "assets/hicolor is out of date: redraw with ${TOOL} --hicolor assets/hicolor")
+endif()

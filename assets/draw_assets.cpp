@@ -1,7 +1,7 @@
 // Draws the package picture and the application icon and writes them as baseline JPEGs, each
 // also at twice its size beside it (package@2x.jpg, icon@2x.jpg), the icon with its mask
 // (icon.pbm, icon@2x.pbm); with --hicolor, draws the launcher icons (PNG at each theme size and
-// SVG) into a hicolor tree.
+// SVG) into a hicolor tree; with --same-hicolor, tells whether two such trees draw the same pixels.
 //
 // Regenerate the committed files from the source root with:
 //   cmake --build <build> --target pinloom_draw_assets
@@ -29,6 +29,7 @@
 #include <QPolygonF>
 #include <QString>
 #include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -310,6 +311,49 @@ bool WriteHicolorIcons(const QString& root) {
   return painter.end();
 }
 
+// What a hicolor file shows: a PNG decoded, an SVG rendered at each theme size (one row each).
+QImage Shown(const QString& path) {
+  if (!path.endsWith(QLatin1String(".svg")))
+    return QImage(path).convertToFormat(QImage::Format_ARGB32);
+  QSvgRenderer renderer(path);
+  if (!renderer.isValid()) return {};
+  const int widest = kLauncherIconSizes.back();
+  QImage sheet(widest, widest * static_cast<int>(kLauncherIconSizes.size()),
+               QImage::Format_ARGB32_Premultiplied);
+  sheet.fill(Qt::transparent);
+  QPainter painter(&sheet);
+  int top = 0;
+  for (int size : kLauncherIconSizes) {
+    renderer.render(&painter, QRectF(0, top, size, size));
+    top += widest;
+  }
+  painter.end();
+  return sheet.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Whether every file named in both trees shows the same pixels: Qt's writers may put the same
+// drawing into other bytes (the SVG generator of another Qt version does).
+bool SameHicolorPixels(const QString& drawnRoot, const QString& committedRoot) {
+  bool same = true;
+  for (int size : kLauncherIconSizes) {
+    const QString name =
+        QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(QLatin1String(kIconName));
+    const QImage drawn = Shown(drawnRoot + QLatin1Char('/') + name);
+    const QImage committed = Shown(committedRoot + QLatin1Char('/') + name);
+    if (drawn.isNull() || drawn != committed) {
+      std::fprintf(stderr, "%s draws other pixels\n", name.toUtf8().constData());
+      same = false;
+    }
+  }
+  const QString svg = QStringLiteral("scalable/apps/%1.svg").arg(QLatin1String(kIconName));
+  const QImage drawn = Shown(drawnRoot + QLatin1Char('/') + svg);
+  if (drawn.isNull() || drawn != Shown(committedRoot + QLatin1Char('/') + svg)) {
+    std::fprintf(stderr, "%s draws other pixels at some theme size\n", svg.toUtf8().constData());
+    same = false;
+  }
+  return same;
+}
+
 // Baseline sequential JPEG, three components, no chroma subsampling so that small coloured
 // text stays sharp.
 bool WriteJpeg(const QImage& source, const char* path) {
@@ -415,6 +459,10 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);  // takes its own options out of argv
   if (argc == 3 && std::string_view(argv[1]) == "--hicolor") {
     return WriteHicolorIcons(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+  }
+  if (argc == 4 && std::string_view(argv[1]) == "--same-hicolor") {
+    return SameHicolorPixels(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0
+                                                                                               : 1;
   }
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s <package.jpg> <icon.jpg>\n", argv[0]);

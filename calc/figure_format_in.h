@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "calc/bit_cast.h"
 #include "calc/extended.h"
 #include "calc/figure_format.h"
 
@@ -50,7 +51,7 @@ Real Scale(const Real& magnitude, int shift) {
 
 // floor(log2 |value|) of a finite, non-zero single-precision value, subnormals included.
 inline int BinaryExponent(float value) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
+  const std::uint32_t bits = BitCast<std::uint32_t>(value) & 0x7FFFFFFFu;
   const int field = static_cast<int>(bits >> 23);
   if (field != 0) return field - 127;
   return -149 + (31 - std::countl_zero(bits));

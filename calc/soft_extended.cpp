@@ -8,6 +8,8 @@
 #include <limits>
 #include <ostream>
 
+#include "calc/bit_cast.h"
+
 namespace pinloom::calc {
 
 namespace {
@@ -89,7 +91,7 @@ using Access = SoftExtendedAccess;
 }  // namespace
 
 SoftExtended::SoftExtended(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = BitCast<std::uint64_t>(value);
   negative_ = (bits >> 63) != 0;
   const auto field = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);

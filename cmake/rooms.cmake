@@ -6,7 +6,7 @@
 #                [PLATFORM_SOURCES stem...])
 #
 # PLATFORM_SOURCES names files by stem: the first of stem_<platform>.cpp that exists, in the order
-# of PINLOOM_PLATFORMS (windows on Windows, posix elsewhere).
+# of PINLOOM_PLATFORMS (windows on Windows, wasm then posix in the browser, posix elsewhere).
 # QT names the Qt components the room links (Core, Gui, Widgets); a room without it links no Qt.
 set_property(GLOBAL PROPERTY PINLOOM_ROOMS "")
 

@@ -3,14 +3,6 @@
 enable_language(RC)
 # The program sits in the installation's top folder, beside the DLLs it loads.
 set(CMAKE_INSTALL_BINDIR . CACHE PATH "Where the program is installed")
-# Boost is header-only: its headers are the build machine's, seen through a folder that holds
-# only them, so that no other host header reaches the Windows compiler.
-set(PINLOOM_BOOST_HEADERS "" CACHE PATH "Folder holding boost/ (headers only) for a cross build")
-if(PINLOOM_BOOST_HEADERS)
-  set(Boost_NO_BOOST_CMAKE ON)
-  set(Boost_INCLUDE_DIR ${PINLOOM_BOOST_HEADERS})
-endif()
-
 if(CMAKE_CROSSCOMPILING)
   set(PINLOOM_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   # The MinGW runtime DLLs the programs load (libstdc++, libgcc, winpthreads).

@@ -29,6 +29,8 @@
 namespace pinloom::controls {
 
 class Edit : public QLineEdit {
+  Q_OBJECT
+
  public:
   Edit(EventGuard& guard, QWidget* parent, const char* objectName);
 
@@ -67,6 +69,8 @@ class Edit : public QLineEdit {
 };
 
 class DropDown : public QComboBox {
+  Q_OBJECT
+
  public:
   DropDown(EventGuard& guard, QWidget* parent, const char* objectName,
            std::span<const std::string_view> items);
@@ -84,6 +88,8 @@ class DropDown : public QComboBox {
 };
 
 class RadioGroup : public QGroupBox {
+  Q_OBJECT
+
  public:
   RadioGroup(EventGuard& guard, QWidget* parent, const char* objectName, std::string_view title,
              std::span<const std::string_view> items, int itemIndex);
@@ -107,6 +113,8 @@ class RadioGroup : public QGroupBox {
 };
 
 class Memo : public QTextEdit {
+  Q_OBJECT
+
  public:
   Memo(QWidget* parent, const char* objectName);
 
@@ -131,6 +139,8 @@ class Memo : public QTextEdit {
 // A picture that shows the keyboard focus as the message window does: a steady frame in the
 // highlight colour over its edge, painted after the picture, so the picture itself is unchanged.
 class Picture : public QLabel {
+  Q_OBJECT
+
  public:
   Picture(QWidget* parent, const char* objectName);
 

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
 
 #include "dialogs/box_font.h"
 
@@ -187,6 +188,13 @@ class MessageBox : public QMessageBox {
  private:
   void Fit() {
     if (!WrapAnywhere()) return;
+    // The label's own height for its width is that of word wrap again on Qt 6.8: the lines the
+    // text takes apart are counted here and kept as its least height.
+    auto* document = label_->findChild<QTextDocument*>();
+    const QMargins margins = label_->contentsMargins();
+    document->setTextWidth(label_->width() - margins.left() - margins.right());
+    label_->setMinimumHeight(static_cast<int>(std::ceil(document->size().height())) +
+                             margins.top() + margins.bottom());
     label_->updateGeometry();
     layout()->invalidate();
     setFixedHeight(layout()->totalHeightForWidth(width()));

@@ -21,7 +21,8 @@ class Dialogs {
 };
 
 // The save dialog: Qt's, or on Windows the system's own. It opens in the proposed path's folder,
-// or for a bare name in the folder of the last save of the run.
+// or for a bare name in the folder of the last save of the run. A page has none: the proposed
+// name goes to the browser's download as it is.
 class SaveDialog {
  public:
   // The chosen full path, or none when cancelled.

@@ -3,13 +3,13 @@
 // takes (the power of ten rounded to 64 bits, the scaled value rounded to 64 bits, then to an
 // integer). The product must give the text of the emulated digits; the exact digits may differ
 // from them by one unit in the 18th digit, where the extended rounding of the scaling decides.
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "calc/bit_cast.h"
 #include "calc/figure_format.h"
 #include "fuzz/big_unsigned.h"
 #include "fuzz/fuzz_check.h"
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t bits = 0;
   std::memcpy(&bits, data, size < 4 ? size : 4);
   const char separator = size > 4 && (data[4] & 1) != 0 ? ',' : '.';
-  const float value = std::bit_cast<float>(bits);
+  const float value = pinloom::calc::BitCast<float>(bits);
   char shown[32];
   std::snprintf(shown, sizeof shown, "%08x %c", bits, separator);
   const std::string input = shown;

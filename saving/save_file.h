@@ -17,7 +17,8 @@ enum class SaveResult {
 // failure leaves the old file as it was; the replacement keeps the old file's owner, group, mode
 // and extended attributes (its ACL among them) as far as the caller may set them, and is never
 // open to more users than the old file was. Anything else that exists (a FIFO, a device) is
-// opened and written directly; opening a FIFO waits for its reader.
+// opened and written directly; opening a FIFO waits for its reader. In the browser the bytes
+// become a download named as path's last part, kept where the browser keeps its downloads.
 SaveResult SaveFileReplacing(const std::string& path, std::string_view bytes);
 
 }  // namespace pinloom::saving

@@ -140,6 +140,7 @@ int OpenWithRetry(int folder, const char* name, int flags, mode_t mode = 0) {
   int fd = -1;
   do {
     fd = Calls().openat(folder, name, flags, mode);
+    // NOLINTNEXTLINE(clang-analyzer-unix.Errno): the table's openat sets errno when it fails
   } while (fd < 0 && errno == EINTR);
   return fd;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks that every package scripts/deps.sh names (all three sets) is in each Debian release
-# given (default: bookworm and trixie), read from Debian's own package index through an apt
-# state of this script's own: the machine's apt configuration stays as it is. A name that a
-# release lacks fails the check; one that is only a transitional package there is reported.
+# Checks that every package scripts/deps.sh names (all four sets, and the npm that scripts/wasm.sh
+# adds where there is none) is in each Debian release given (default: bookworm and trixie), read
+# from Debian's own package index through an apt state of this script's own: the machine's apt
+# configuration stays as it is. A name that a release lacks fails the check; one that is only a
+# transitional package there is reported.
 #   bash scripts/check_package_names.sh [SUITE...]
 # PINLOOM_DEBIAN_MIRROR sets the archive (default http://deb.debian.org/debian).
 set -euo pipefail
@@ -10,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 mirror=${PINLOOM_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 [ $# -gt 0 ] || set -- bookworm trixie
-mapfile -t names < <(pinloom_packages build test windows)
+mapfile -t names < <(pinloom_packages build test windows wasm && echo npm)
 work=$(mktemp -d "${TMPDIR:-/tmp}/pinloom-names.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Debian packages the project needs, listed once in three sets; the step that installs what
+# The Debian packages the project needs, listed once in four sets; the step that installs what
 # is missing of chosen sets; and an apt state of a script's own, for fetching packages and
 # sources without changing the machine's apt configuration. Every name is one that Debian 12 and
 # Debian 13 both have.
@@ -31,8 +31,13 @@ PINLOOM_TEST_PACKAGES=(
 PINLOOM_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine nsis icoutils
 )
+# What the browser build adds (scripts/wasm.sh, which adds npm where there is none): emscripten,
+# node for the core tests, Chromium for the page, fonttools and the CJK face it cuts down.
+PINLOOM_WASM_PACKAGES=(
+  emscripten nodejs chromium fonttools fonts-wqy-microhei
+)
 
-# The packages of the named sets (build, test, windows), one a line.
+# The packages of the named sets (build, test, windows, wasm), one a line.
 pinloom_packages() {
   local set
   for set in "$@"; do
@@ -40,7 +45,8 @@ pinloom_packages() {
       build) printf '%s\n' "${PINLOOM_BUILD_PACKAGES[@]}" ;;
       test) printf '%s\n' "${PINLOOM_TEST_PACKAGES[@]}" ;;
       windows) printf '%s\n' "${PINLOOM_WINDOWS_PACKAGES[@]}" ;;
-      *) echo "no package set '$set' (build, test, windows)" >&2; return 1 ;;
+      wasm) printf '%s\n' "${PINLOOM_WASM_PACKAGES[@]}" ;;
+      *) echo "no package set '$set' (build, test, windows, wasm)" >&2; return 1 ;;
     esac
   done
 }
@@ -129,4 +135,16 @@ pinloom_arm64_gconv() {
     dpkg-deb -x "$apt"/libc6_*_arm64.deb "$dir"
   fi
   echo "$gconv"
+}
+
+# pinloom_apt_source WORK PACKAGE...: apt-get source into WORK/src, through an apt state of its
+# own in WORK whose deb-src entries are the machine's own archives and suites.
+pinloom_apt_source() {
+  local work=$1
+  shift
+  pinloom_private_apt "$work"
+  mkdir -p "$work/src"
+  pinloom_machine_sources deb-src >"$work/sources.list"
+  apt-get "${PINLOOM_APT_OPTS[@]}" update
+  (cd "$work/src" && apt-get "${PINLOOM_APT_OPTS[@]}" source --only-source "$@")
 }

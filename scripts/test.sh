@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test; then the same suite once more
 # with clang under AddressSanitizer and UndefinedBehaviorSanitizer, clang-tidy and clang-format,
 # each fuzz target briefly; then the core with the software extended type (here and on aarch64
-# under qemu), the Windows build under Wine (scripts/windows.sh), and last the .deb with its checks
-# (scripts/package.sh).
+# under qemu), the Windows build under Wine (scripts/windows.sh), the browser build in Chromium
+# (scripts/wasm.sh), the .deb with its checks (scripts/package.sh), and last Debian 13: the suite
+# in a trixie chroot and the .deb installed there (scripts/debian13.sh).
 #   bash scripts/test.sh            # everything
 #   bash scripts/test.sh --quick    # the build in build/ and its core and window tests only
 set -euo pipefail
@@ -54,6 +55,14 @@ bash "$root/scripts/cross.sh" 20
 # installed program in Xvfb (the first run builds Qt for Windows into a cache).
 bash "$root/scripts/windows.sh"
 
+# The browser: the GBK table, the core tests under node and the page in headless Chromium (the
+# first run builds Qt for wasm32 into a cache).
+bash "$root/scripts/wasm.sh" test
+
 # The .deb, built twice and checked by the distribution's validators; the installed program
 # opens its window.
 bash "$root/scripts/package.sh"
+
+# Debian 13: the whole suite built with GCC and clang in a trixie chroot, the package's build
+# there, and the package just built installed in a clean one with its Depends only.
+bash "$root/scripts/debian13.sh" "$root"/build-package/a/pinloom_*.deb

@@ -25,18 +25,6 @@ fi
 jpeg_prefix=$cache/libjpeg
 qt_prefix=$cache/qt
 
-# apt-get source with a deb-src list of its own, made from the machine's own deb entries (same
-# archives, suites and components), and with its own package lists: the system's apt sources
-# and lists stay as they are.
-pinloom_apt_source() {
-  local work=$cache/apt
-  pinloom_private_apt "$work"
-  mkdir -p "$work/src"
-  pinloom_machine_sources deb-src >"$work/sources.list"
-  apt-get "${PINLOOM_APT_OPTS[@]}" update
-  (cd "$work/src" && apt-get "${PINLOOM_APT_OPTS[@]}" source --only-source "$@")
-}
-
 pinloom_build_jpeg() {
   [ -f "$jpeg_prefix/.done" ] && return 0
   local src
@@ -95,7 +83,7 @@ fi
 if [ ! -f "$qt_prefix/.done" ] || [ ! -f "$jpeg_prefix/.done" ]; then
   if [ ! -f "$cache/apt/.fetched" ]; then
     rm -rf "$cache/apt/src"
-    pinloom_apt_source libjpeg-turbo qt6-base
+    pinloom_apt_source "$cache/apt" libjpeg-turbo qt6-base
     touch "$cache/apt/.fetched"
   fi
   pinloom_build_jpeg

@@ -41,6 +41,8 @@ template <class Control>
 struct PlainPlace;
 
 class TForm9454 : public QWidget, public FormFields, public EventGuard {
+  Q_OBJECT
+
  public:
   explicit TForm9454(dialogs::Dialogs& dialogs, QWidget* parent = nullptr);
 

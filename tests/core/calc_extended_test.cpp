@@ -2,7 +2,6 @@
 // format: every operation the figures use, bit for bit.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/bit_cast.h"
 #include "calc/extended.h"
 #include "calc/figure_format.h"
 #include "calc/timer0.h"
@@ -70,8 +70,8 @@ TEST(SoftExtended, ToFloatIsRoundedOnce) {
       {Parts(0xFFFFFF7FFFFFFFFF, 64), 0x1.fffffep+127f},  // FLT_MAX + 2^103 - 2^64: not infinity
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(c.value)),
-              std::bit_cast<std::uint32_t>(c.rounded))
+    EXPECT_EQ(BitCast<std::uint32_t>(static_cast<float>(c.value)),
+              BitCast<std::uint32_t>(c.rounded))
         << c.value;
   }
 }
@@ -119,8 +119,8 @@ void ExpectSameOperations(long double a, long double b) {
   EXPECT_EQ(sa < sb, a < b) << where;
   EXPECT_EQ(sa == sb, a == b) << where;
   EXPECT_EQ(sa >= sb, a >= b) << where;
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(sa)),
-            std::bit_cast<std::uint32_t>(static_cast<float>(a)))
+  EXPECT_EQ(BitCast<std::uint32_t>(static_cast<float>(sa)),
+            BitCast<std::uint32_t>(static_cast<float>(a)))
       << "to float: " << Hex(a);
   if (std::fabs(a) < 0x1p62L) {
     EXPECT_EQ(RoundToInt64(sa), std::llrint(a)) << Hex(a);

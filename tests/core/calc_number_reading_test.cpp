@@ -91,21 +91,26 @@ TEST(ReadReal, TheSeparatorIsTheOnePassedIn) {
   EXPECT_THROW(ReadReal("2,5", '.'), Error);
 }
 
-TEST(ReadReal, IgnoresTheCRuntimesDecimalPoint) {
-  // Windows names its locales itself and always has this one; a Linux machine may have none.
-  const char* commaLocale = nullptr;
+// Sets LC_NUMERIC to a locale whose decimal point is a comma and returns its name, or nullptr
+// where the C runtime has none: Windows names its locales itself and always has one, a Linux
+// machine may have none installed, and emscripten's libc takes any name but keeps the point.
+const char* SetCommaLocale() {
   for (const char* name : {"German_Germany.1252", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
-    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-      commaLocale = name;
-      break;
+    if (std::setlocale(LC_NUMERIC, name) != nullptr &&
+        std::localeconv()->decimal_point == std::string(",")) {
+      return name;
     }
   }
-  if (commaLocale == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
-  const bool comma = std::localeconv()->decimal_point == std::string(",");
+  std::setlocale(LC_NUMERIC, "C");
+  return nullptr;
+}
+
+TEST(ReadReal, IgnoresTheCRuntimesDecimalPoint) {
+  if (SetCommaLocale() == nullptr)
+    GTEST_SKIP() << "the C runtime has no locale with a decimal comma";
   std::vector<Extended> values;
   for (const auto& c : kReadableTexts) values.push_back(ReadReal(c.text, c.separator));
   std::setlocale(LC_NUMERIC, "C");
-  ASSERT_TRUE(comma) << commaLocale;
   for (std::size_t i = 0; i < values.size(); ++i) {
     EXPECT_EQ(values[i], kReadableTexts[i].value) << kReadableTexts[i].text;
   }

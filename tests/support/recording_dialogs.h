@@ -18,7 +18,7 @@ class RecordingDialogs : public dialogs::Dialogs {
   std::optional<QString> AskSaveFileName(QWidget*, const QString& proposed) override {
     proposals << proposed;
     if (saveAnswers.isEmpty()) return std::nullopt;
-    const QString answer = saveAnswers.takeFirst();
+    QString answer = saveAnswers.takeFirst();
     if (answer.isNull()) return std::nullopt;
     return answer;
   }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -79,13 +80,13 @@ std::vector<QPushButton*> Buttons(TForm9454& f) {
   return {f.ButtonToC, f.ButtonRun, f.ButtonToB, f.ButtonSave, f.ButtonAbout, f.ButtonExit};
 }
 
-// An event as a screen reader gets it: what it is about, and that control's name and inserted
-// text at that moment.
+// An event as a screen reader gets it: what it is about, and that control's name at that moment
+// and the text the event tells: inserted text, the new description, an announcement.
 struct Told {
   QAccessible::Event type;
   QObject* object;
   QString name;
-  QString inserted;
+  QString text;
 };
 
 // Every event the window sends to the accessibility bus while the test listens.
@@ -96,7 +97,13 @@ void Listen(QAccessibleEvent* event) {
   Told entry{
       event->type(), event->object(), iface ? iface->text(QAccessible::Name) : QString(), {}};
   if (event->type() == QAccessible::TextInserted)
-    entry.inserted = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+    entry.text = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+  if (event->type() == QAccessible::DescriptionChanged && iface)
+    entry.text = iface->text(QAccessible::Description);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  if (event->type() == QAccessible::Announcement)
+    entry.text = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#endif
   told.push_back(entry);
 }
 
@@ -106,6 +113,35 @@ std::vector<Told> ToldOf(const QObject* object, QAccessible::Event type) {
   for (const Told& entry : told)
     if (entry.object == object && entry.type == type) found.push_back(entry);
   return found;
+}
+
+// The event that tells a list's new item on the Qt the test runs on: inserted text on Qt 6.4;
+// on Qt 6.8 Qt's announcement where the program is built with 6.8, else a passing description.
+QAccessible::Event ItemEvent() {
+  if (QLibraryInfo::version() < QVersionNumber(6, 8)) return QAccessible::TextInserted;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  return QAccessible::Announcement;
+#else
+  return QAccessible::DescriptionChanged;
+#endif
+}
+
+// Whether results are told by Qt's own announcement (as a list's item is), not by a notice shown.
+bool AnnouncedByQt() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  return ItemEvent() == QAccessible::Announcement;
+#else
+  return false;
+#endif
+}
+
+// The items told of LIST, in order.
+QStringList ItemsTold(const QObject* list) {
+  QStringList items;
+  for (const Told& entry : ToldOf(list, ItemEvent())) {
+    if (!entry.text.isEmpty()) items << entry.text;
+  }
+  return items;
 }
 
 }  // namespace
@@ -193,14 +229,16 @@ void AccessibilityTest::everyControlIsSpokenOnceByItsLabel() {
   }
   // The caption comes once, from the group; each item is its own text.
   for (RadioGroup* group : Groups(f)) {
-    expected[group] = {QAccessible::Grouping, group->title(), {}};
+    expected[group] = {QAccessible::List, group->title(), {}};
     for (QRadioButton* item : group->Buttons())
       expected[item] = {QAccessible::RadioButton, item->text(), {}};
   }
 
-  // Nothing that takes the focus is left out.
+  // Nothing that takes the focus is left out. A list's popup, which Qt 6.8 makes with the list,
+  // is a window of its own, reached as the list's child.
   for (QWidget* w : f.findChildren<QWidget*>()) {
-    if (w->focusPolicy() == Qt::NoFocus || w->objectName().startsWith(QLatin1String("qt_")))
+    if (w->focusPolicy() == Qt::NoFocus || w->window() != &f ||
+        w->objectName().startsWith(QLatin1String("qt_")))
       continue;
     QVERIFY2(expected.count(w), qPrintable(w->objectName()));
   }
@@ -251,7 +289,7 @@ void AccessibilityTest::tabAndShiftTabEnterEachRadioGroupOnItsSelection() {
       if (handler) handler();
     };
   }
-  const auto groupOf = [](QWidget* w) { return dynamic_cast<RadioGroup*>(w->parentWidget()); };
+  const auto groupOf = [](QWidget* w) { return qobject_cast<RadioGroup*>(w->parentWidget()); };
 
   // Round the window backwards: each group is entered on its selection, and Down selects the
   // next item and runs the handler once.
@@ -683,14 +721,17 @@ void AccessibilityTest::listsReportTheirItemAndEachChange() {
   QCOMPARE(iface->childCount(), 1);
   QCOMPARE(iface->child(0)->object(), list->view());
 
-  // The item follows every change, by the user's key or by code. (The events themselves are
-  // heard in the screen-reader test: this platform has no accessibility bus.)
+  // The item follows every change, by the user's key or by code, and each is told once; the
+  // list keeps no description of it.
   list->setFocus();
+  told.clear();
   QTest::keyClick(list, Qt::Key_Down);
   QCOMPARE(text->text(0, text->characterCount()), list->itemText(1));
   list->SetItemIndex(2);
   QCOMPARE(text->text(0, text->characterCount()), list->itemText(2));
   QCOMPARE(iface->text(QAccessible::Value), list->itemText(2));
+  QCOMPARE(ItemsTold(list), QStringList({list->itemText(1), list->itemText(2)}));
+  QCOMPARE(iface->text(QAccessible::Description), QString());
 }
 
 // The open list's highlighted item is spoken by the focus; the pick is spoken as the focus comes
@@ -715,13 +756,11 @@ void AccessibilityTest::aPickFromTheOpenListIsSpokenOnceByTheFocus() {
   QVERIFY(!Interface(list)->state().expanded);
   QVERIFY(Interface(list)->state().collapsed);
   QVERIFY(!ToldOf(list, QAccessible::Focus).empty());
-  QCOMPARE(ToldOf(list, QAccessible::TextInserted).size(), 0U);
+  QCOMPARE(ItemsTold(list), QStringList());
 
   QTest::keyClick(list, Qt::Key_Down);
   QCOMPARE(list->currentIndex(), 2);
-  const std::vector<Told> inserted = ToldOf(list, QAccessible::TextInserted);
-  QCOMPARE(inserted.size(), 1U);
-  QCOMPARE(inserted.front().inserted, list->itemText(2));
+  QCOMPARE(ItemsTold(list), QStringList{list->itemText(2)});
 }
 
 void AccessibilityTest::radioItemsAreNotLabelledByTheirGroup() {
@@ -808,10 +847,13 @@ void AccessibilityTest::lineCountCountsLinesNotBreaks() {
 
 void AccessibilityTest::resultsAreAnnouncedWithTheirLineCount() {
   TForm9454& f = *window_.form;
+  // Qt's announcement where the program has it, else a notice that takes no room.
   QWidget* notice = f.findChild<QWidget*>(QStringLiteral("MessageNotice"));
-  QVERIFY(notice);
-  QCOMPARE(Interface(notice)->role(), QAccessible::Notification);
-  QCOMPARE(notice->size(), QSize(0, 0));
+  QCOMPARE(notice == nullptr, AnnouncedByQt());
+  if (notice) {
+    QCOMPARE(Interface(notice)->role(), QAccessible::Notification);
+    QCOMPARE(notice->size(), QSize(0, 0));
+  }
   const QImage before = f.grab().toImage();
   struct Case {
     QPushButton* button;
@@ -825,12 +867,20 @@ void AccessibilityTest::resultsAreAnnouncedWithTheirLineCount() {
         Case{f.ButtonToC, "C 语言程序已显示在信息窗口，另存为...可用，共 52 行"},
         Case{f.ButtonAbout, "关于信息已显示在信息窗口，共 14 行"}, Case{f.ButtonRun, assembly}}) {
     c.button->click();
+    QCOMPARE(Interface(f.MemoDisplay)->text(QAccessible::Description), c.told);
+    ++shown;
+    if (!notice) {
+      // Each result is spoken, by an announcement of its own.
+      const std::vector<Told> announced = ToldOf(f.MemoDisplay, ItemEvent());
+      QCOMPARE(announced.size(), static_cast<std::size_t>(shown));
+      QCOMPARE(announced.back().text, c.told);
+      continue;
+    }
     QCOMPARE(Interface(notice)->text(QAccessible::Name), c.told);
     QVERIFY(notice->isVisible());
-    QCOMPARE(Interface(f.MemoDisplay)->text(QAccessible::Description), c.told);
     // Each result is spoken: the notice appears anew, already named with it.
     const std::vector<Told> appeared = ToldOf(notice, QAccessible::ObjectShow);
-    QCOMPARE(appeared.size(), static_cast<std::size_t>(++shown));
+    QCOMPARE(appeared.size(), static_cast<std::size_t>(shown));
     QCOMPARE(appeared.back().name, c.told);
   }
   // The notice takes no room: the window looks as it did but for the message window's text.

@@ -66,12 +66,12 @@ class SaveDialogWatcher : public QObject {
 // then the box is closed.
 class ErrorBoxWatcher : public QObject {
  public:
-  QString boxText, labelText;  // the box's text, its label's
-  QString copied;              // the clipboard after Ctrl+C on the box
-  QString accessibleValue;     // the box's value on the accessibility bus
-  QStringList spokenTexts;     // the names of its static texts there
-  QRect label, box, screen;    // the label, the box and the free screen, globally
-  QSizeF drawn;                // the label's text as laid out to be drawn: widest line, height
+  QString boxText, labelText;   // the box's text, its label's
+  QString copied;               // the clipboard after Ctrl+C on the box
+  QString accessibleValue;      // the box's value on the accessibility bus
+  QStringList spokenTexts;      // the names of its static texts there
+  QRect label, box, screen;     // the label, the box and the free screen, globally
+  QSizeF drawn;                 // the label's text as laid out to be drawn: widest line, height
   QFont labelFont, buttonFont;  // the faces of the label and the button
 
  protected:

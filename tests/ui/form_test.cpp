@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTranslator>
 #include <QtTest>
 
@@ -20,7 +21,10 @@
 #include "window/form9454.h"
 #include "window/layout.h"
 
+using pinloom::controls::DropDown;
 using pinloom::controls::Edit;
+using pinloom::controls::Memo;
+using pinloom::controls::Picture;
 using pinloom::controls::RadioGroup;
 using pinloom::test::Golden;
 using pinloom::test::RecordingDialogs;
@@ -89,6 +93,7 @@ class FormTest : public QObject {
 
   void startsWithDefaults();
   void everyChoiceControlListsItsItemsInOrder();
+  void lookupsByClassFindOnlyThatClass();
   void everyControlFeedsItsOwnSetting_data();
   void everyControlFeedsItsOwnSetting();
   void everyControlSitsWhereTheLayoutPutsIt();
@@ -220,14 +225,14 @@ void FormTest::everyChoiceControlListsItsItemsInOrder() {
   };
   int choiceControls = 0;
   for (QWidget* w : window_.form->findChildren<QWidget*>()) {
-    if (qobject_cast<QComboBox*>(w) || dynamic_cast<RadioGroup*>(w)) ++choiceControls;
+    if (qobject_cast<QComboBox*>(w) || qobject_cast<RadioGroup*>(w)) ++choiceControls;
   }
   QCOMPARE(choiceControls, lists.size());  // no choice control left out of the table
   for (const auto& [name, expected] : lists) {
     QWidget* w = window_.form->findChild<QWidget*>(QString::fromLatin1(name));
     QVERIFY2(w, name);
     QStringList shown;
-    if (auto* group = dynamic_cast<RadioGroup*>(w)) {
+    if (auto* group = qobject_cast<RadioGroup*>(w)) {
       for (QRadioButton* b : group->Buttons()) shown << b->text();
     } else if (auto* list = qobject_cast<QComboBox*>(w)) {
       for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
@@ -235,6 +240,32 @@ void FormTest::everyChoiceControlListsItsItemsInOrder() {
     QVERIFY2(shown == expected, qPrintable(QString::fromLatin1(name) + QLatin1String(": ") +
                                            shown.join(QLatin1Char('|'))));
   }
+}
+
+namespace {
+
+// What a lookup by CONTROL finds in the window: COUNT controls, each of that class itself, and
+// never PLAIN, a widget of the control's Qt base.
+template <class Control>
+void ExpectLookupFinds(TForm9454& form, qsizetype count, QWidget* plain) {
+  const QList<Control*> found = form.findChildren<Control*>();
+  QCOMPARE(found.size(), count);
+  for (Control* control : found) QCOMPARE(control->metaObject(), &Control::staticMetaObject);
+  QCOMPARE(qobject_cast<Control*>(plain), nullptr);
+  QVERIFY(!plain->inherits(Control::staticMetaObject.className()));
+}
+
+}  // namespace
+
+void FormTest::lookupsByClassFindOnlyThatClass() {
+  TForm9454& f = *window_.form;
+  ExpectLookupFinds<Edit>(f, 10, new QLineEdit(&f));
+  ExpectLookupFinds<DropDown>(f, 24, new QComboBox(&f));
+  ExpectLookupFinds<RadioGroup>(f, 16, new QGroupBox(&f));
+  ExpectLookupFinds<Memo>(f, 1, new QTextEdit(&f));
+  ExpectLookupFinds<Picture>(f, 1, new QLabel(&f));
+  QCOMPARE(qobject_cast<TForm9454*>(static_cast<QWidget*>(&f)), &f);
+  QCOMPARE(qobject_cast<TForm9454*>(new QWidget(&f)), nullptr);
 }
 
 void FormTest::everyControlFeedsItsOwnSetting_data() {
@@ -302,11 +333,11 @@ void FormTest::everyControlFeedsItsOwnSetting() {
   // An internal clock source would enable P1.0 and P1.1 and preset the frequency; enabling them
   // directly keeps every other setting at its default.
   w->setEnabled(true);
-  if (auto* group = dynamic_cast<RadioGroup*>(w)) {
+  if (auto* group = qobject_cast<RadioGroup*>(w)) {
     Choose(group, item);
   } else if (auto* list = qobject_cast<QComboBox*>(w)) {
     Choose(list, item);
-  } else if (auto* edit = dynamic_cast<Edit*>(w)) {
+  } else if (auto* edit = qobject_cast<Edit*>(w)) {
     TypeInto(edit, typed);
   } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
     QTest::mouseClick(box, Qt::LeftButton);
@@ -363,7 +394,7 @@ void FormTest::everyControlSitsWhereTheLayoutPutsIt() {
   QList<QWidget*> shown = direct(&f);
   for (QWidget* box : direct(&f)) {
     if (qobject_cast<QFrame*>(box) && !qobject_cast<QAbstractScrollArea*>(box) &&
-        !dynamic_cast<RadioGroup*>(box) && !qobject_cast<QLabel*>(box)) {
+        !qobject_cast<RadioGroup*>(box) && !qobject_cast<QLabel*>(box)) {
       shown += direct(box);
     }
   }
@@ -398,7 +429,7 @@ void FormTest::tabOrderFollowsTheListAndSkipsDisabled() {
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     // A radio button stands for its group.
-    auto* group = dynamic_cast<RadioGroup*>(focus->parentWidget());
+    auto* group = qobject_cast<RadioGroup*>(focus->parentWidget());
     seen << (group ? group->objectName() : focus->objectName());
   }
   QCOMPARE(seen, expected);

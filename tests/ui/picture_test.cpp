@@ -17,6 +17,7 @@ class PictureTest : public QObject {
 
  private slots:
   void pictureAndIconFitTheRatio();
+  void windowDrawsWithoutImagePlugins();
 };
 
 void PictureTest::pictureAndIconFitTheRatio() {
@@ -58,6 +59,23 @@ void PictureTest::pictureAndIconFitTheRatio() {
     icon.setDevicePixelRatio(scale);
     QCOMPARE(iconShown, icon);
   }
+}
+
+// The whole window painted, the style's group-box frame included, maps none of Qt's image format
+// plugins: the frame is put into the pixmap cache, read by the PNG reader alone.
+void PictureTest::windowDrawsWithoutImagePlugins() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.exists()) QSKIP("no /proc/self/maps to read the mapped libraries from");
+  pinloom::test::RecordingDialogs dialogs;
+  TForm9454 form(dialogs);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(!form.grab().isNull());
+  QVERIFY(maps.open(QIODevice::ReadOnly));
+  const QByteArray mapped = maps.readAll();
+  const qsizetype at = mapped.indexOf("/imageformats/");
+  const qsizetype from = mapped.lastIndexOf(' ', at) + 1;
+  QVERIFY2(at < 0, mapped.mid(from, mapped.indexOf('\n', at) - from).constData());
 }
 
 QTEST_MAIN(PictureTest)

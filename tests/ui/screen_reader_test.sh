@@ -71,9 +71,17 @@ set +o pipefail
 work=$WORK
 log=$work/orca.log
 pids=()
+# The screen reader may take minutes to quit once its session is going away: each process is
+# asked to end, and killed when it has not within 10 s.
+all_gone() {
+  local pid
+  for pid in "${pids[@]}"; do pinloom_process_gone "$pid" || return 1; done
+}
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  pinloom_wait_for 10 "the session's processes to end" all_gone 2>/dev/null ||
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -193,19 +201,33 @@ step() {  # step KEY EXPECTED...
   mapfile -t heard < <(spoken | tail -n +$((before + 1)))
   all+=("[$key]" "${heard[@]}")
 }
-said() { printf '%s\n' "${heard[@]}"; }
-# Each named text must be a whole line of what was just said: a cut figure fails.
-expect_lines() {
-  local what=$1 line
+# What the last step made the screen reader say, a line each. Orca 43 says a run of one
+# character by its count ("8 0 字母" for eight zeros): the run is written out.
+said() {
+  printf '%s\n' "${heard[@]}" | perl -Mutf8 -CS -pe 's/(^| )(\d+) (\S) 字母/$1 . ($3 x $2)/ge'
+}
+# How many times TEXT was heard whole: set off by a line's start or end, a space, or the full stop
+# that ends a sentence. Orca 43 says a control's parts a line each, Orca 48 several on one line:
+# a part is checked wherever its line puts it, and a cut figure is no whole one.
+whole_count() {
+  said | grep -oP -- "(^| )\Q$1\E(?= |\.$|\. |$)" | wc -l
+}
+# Each named text is heard whole, at least once.
+expect_whole() {
+  local what=$1 text
   shift
-  for line in "$@"; do
-    said | grep -qxF -- "$line" || fail "$what: «$line» not heard whole; heard: $(said | tr '\n' '|')"
+  for text in "$@"; do
+    [ "$(whole_count "$text")" -ge 1 ] || fail "$what: «$text» not heard whole; heard: $(said | tr '\n' '|')"
   done
 }
+# Each named text is heard whole, once.
 expect_once() {
-  local what=$1 text=$2 n
-  n=$(said | grep -oF -- "$text" | wc -l)
-  [ "$n" -eq 1 ] || fail "$what: «$text» heard $n times; heard: $(said | tr '\n' '|')"
+  local what=$1 text n
+  shift
+  for text in "$@"; do
+    n=$(whole_count "$text")
+    [ "$n" -eq 1 ] || fail "$what: «$text» heard whole $n times; heard: $(said | tr '\n' '|')"
+  done
 }
 expect_none() {
   local what=$1 text=$2
@@ -214,68 +236,72 @@ expect_none() {
 
 # A closed list says its new item on each arrow.
 step Down "输入"
-expect_lines "P0.7, Down" "输入"
+expect_once "P0.7, Down" "输入"
 step Up "输入[↑]"
-expect_lines "P0.7, Up" "输入[↑]"
+expect_once "P0.7, Up" "输入[↑]"
 
-# One walk round the window. Each stop: label once, the value whole, state, description.
-# kind|label|lines that must be heard whole (separated by ;)
+# One walk round the window. Each stop: its label once, then each part named heard whole and
+# once: the control's kind, its value, its state, its description. A radio group's caption is
+# its label, and the group's kind is not checked (Orca 43 says 列表, Orca 48 nothing).
+# kind|label|parts (separated by ;), the first being what the step waits for
 stops=(
-  "edit|PWM 占空比 %|PWM 占空比 % 只读 文本.;0."
-  "list|P0.6|P0.6 组合框.;输入[↑]"
-  "edit|T0 频率 kHz|T0 频率 kHz 只读 文本.;0.9760."
-  "list|P0.5|P0.5 组合框.;输入[↑]"
-  "list|P0.4|P0.4 组合框.;输入[↑]"
-  "list|P0.3|P0.3 组合框.;输入."
-  "list|P0.2|P0.2 组合框.;输入."
-  "list|P0.1|P0.1 组合框.;输入."
-  "list|P0.0|P0.0 组合框.;输入."
-  "list|P2.6|P2.6 组合框.;输入[↑]"
-  "list|P2.5|P2.5 组合框.;输入[↑]"
-  "list|P2.4|P2.4 组合框.;输入[↑]"
-  "list|P2.3|P2.3 组合框.;输入[↑]"
-  "list|P2.2|P2.2 组合框.;输入[↑]"
-  "list|P2.1|P2.1 组合框.;输入[↑]"
-  "list|P2.0|P2.0 组合框.;输入[↑]"
-  "radio|时钟源|时钟源 面板.;外部晶振.;已选中 单选钮"
-  "radio|低电压复位|低电压复位 面板.;外部复位.;已选中 单选钮"
-  "radio|系统时钟分频|系统时钟分频 面板.;fosc/16.;已选中 单选钮"
-  "radio|系统时钟唤醒|系统时钟唤醒 面板.;使能.;已选中 单选钮"
-  "edit|振荡频率 Hz|振荡频率 Hz 文本.;4000000.;数字，最多 8 位."
-  "edit|IO端口初始化 P0|IO端口初始化 P0 文本.; 8 0 字母.;0 或 1，8 位."
-  "edit|IO端口初始化 P1|IO端口初始化 P1 文本.; 8 0 字母.;0 或 1，8 位."
-  "edit|IO端口初始化 P2|IO端口初始化 P2 文本.; 8 0 字母.;0 或 1，8 位."
-  "radio|定时器0分频|定时器0分频 面板.;fosc/4096.;已选中 单选钮"
-  "radio|定时器0中断|定时器0中断 面板.;禁止.;已选中 单选钮"
-  "radio|P0.1外部中断↓|P0.1外部中断↓ 面板.;禁止.;已选中 单选钮"
-  "radio|BT定时器分频|BT定时器分频 面板.;fosc/4096.;已选中 单选钮"
-  "radio|看门狗|看门狗 面板.;禁止.;已选中 单选钮"
-  "radio|P0.0外部中断↓|P0.0外部中断↓ 面板.;禁止.;已选中 单选钮"
-  "radio|PWM输入时钟|PWM输入时钟 面板.;fosc/64.;已选中 单选钮"
-  "radio|PWM中断|PWM中断 面板.;禁止.;已选中 单选钮"
-  "radio|PWM重装|PWM重装 面板.;8位重装.;已选中 单选钮"
-  "radio|ADC转换速率|ADC转换速率 面板.;fosc/16.;已选中 单选钮"
-  "radio|ADC通道选择|ADC通道选择 面板.;ADC0[P0.0];已选中 单选钮"
-  "edit|T0DATA 计数值|T0DATA 计数值 文本.;0.;数字，0 到 255."
-  "edit|T0 周期 ms|T0 周期 ms 只读 文本.;1.02459013462067."
-  "edit|PWMDATA 计数值|PWMDATA 计数值 文本.;0.;数字，0 到 255."
-  "edit|PWM 频率 Hz|PWM 频率 Hz 只读 文本.;0."
-  "radio|PWM计数|PWM计数 面板.;停止计数.;已选中 单选钮"
-  "button|C 语言|C 语言 按钮."
-  "button|汇编语言|汇编语言 按钮."
-  "button|关于|关于 按钮."
-  "button|退出|退出 按钮."
-  "edit|信息窗口|信息窗口 只读 文本."
-  "picture|封装 S3F9454|封装 S3F9454 图像."
-  "check|ADC启动|ADC启动 复选框 未勾选."
-  "list|P0.7|P0.7 组合框.;输入[↑]"
+  "edit|PWM 占空比 %|PWM 占空比 % 只读 文本;0"
+  "list|P0.6|P0.6 组合框;输入[↑]"
+  "edit|T0 频率 kHz|T0 频率 kHz 只读 文本;0.9760"
+  "list|P0.5|P0.5 组合框;输入[↑]"
+  "list|P0.4|P0.4 组合框;输入[↑]"
+  "list|P0.3|P0.3 组合框;输入"
+  "list|P0.2|P0.2 组合框;输入"
+  "list|P0.1|P0.1 组合框;输入"
+  "list|P0.0|P0.0 组合框;输入"
+  "list|P2.6|P2.6 组合框;输入[↑]"
+  "list|P2.5|P2.5 组合框;输入[↑]"
+  "list|P2.4|P2.4 组合框;输入[↑]"
+  "list|P2.3|P2.3 组合框;输入[↑]"
+  "list|P2.2|P2.2 组合框;输入[↑]"
+  "list|P2.1|P2.1 组合框;输入[↑]"
+  "list|P2.0|P2.0 组合框;输入[↑]"
+  "radio|时钟源|外部晶振;已选中 单选钮"
+  "radio|低电压复位|外部复位;已选中 单选钮"
+  "radio|系统时钟分频|fosc/16;已选中 单选钮"
+  "radio|系统时钟唤醒|使能;已选中 单选钮"
+  "edit|振荡频率 Hz|振荡频率 Hz 文本;4000000;数字，最多 8 位"
+  "edit|IO端口初始化 P0|IO端口初始化 P0 文本;00000000;0 或 1，8 位"
+  "edit|IO端口初始化 P1|IO端口初始化 P1 文本;00000000;0 或 1，8 位"
+  "edit|IO端口初始化 P2|IO端口初始化 P2 文本;00000000;0 或 1，8 位"
+  "radio|定时器0分频|fosc/4096;已选中 单选钮"
+  "radio|定时器0中断|禁止;已选中 单选钮"
+  "radio|P0.1外部中断↓|禁止;已选中 单选钮"
+  "radio|BT定时器分频|fosc/4096;已选中 单选钮"
+  "radio|看门狗|禁止;已选中 单选钮"
+  "radio|P0.0外部中断↓|禁止;已选中 单选钮"
+  "radio|PWM输入时钟|fosc/64;已选中 单选钮"
+  "radio|PWM中断|禁止;已选中 单选钮"
+  "radio|PWM重装|8位重装;已选中 单选钮"
+  "radio|ADC转换速率|fosc/16;已选中 单选钮"
+  "radio|ADC通道选择|ADC0[P0.0];已选中 单选钮"
+  "edit|T0DATA 计数值|T0DATA 计数值 文本;0;数字，0 到 255"
+  "edit|T0 周期 ms|T0 周期 ms 只读 文本;1.02459013462067"
+  "edit|PWMDATA 计数值|PWMDATA 计数值 文本;0;数字，0 到 255"
+  "edit|PWM 频率 Hz|PWM 频率 Hz 只读 文本;0"
+  "radio|PWM计数|停止计数;已选中 单选钮"
+  "button|C 语言|C 语言 按钮"
+  "button|汇编语言|汇编语言 按钮"
+  "button|关于|关于 按钮"
+  "button|退出|退出 按钮"
+  "edit|信息窗口|信息窗口 只读 文本"
+  "picture|封装 S3F9454|封装 S3F9454 图像"
+  "check|ADC启动|ADC启动 复选框 未勾选"
+  "list|P0.7|P0.7 组合框;输入[↑]"
 )
 for stop in "${stops[@]}"; do
   IFS='|' read -r kind label lines <<<"$stop"
   IFS=';' read -r -a wanted <<<"$lines"
   step Tab "${wanted[@]}"
-  expect_lines "Tab to $label" "${wanted[@]}"
-  expect_once "Tab to $label" "$label"
+  expect_once "Tab to $label" "${wanted[@]}"
+  [ "$kind" = radio ] && expect_once "Tab to $label" "$label"
+  [ "$(said | grep -oF -- "$label" | wc -l)" -eq 1 ] ||
+    fail "Tab to $label: its label not heard once; heard: $(said | tr '\n' '|')"
   case $kind in
     edit) expect_none "Tab to $label" "选中" ;;  # neither the entry's selection nor its end
     picture)
@@ -290,7 +316,7 @@ for stop in "${stops[@]}"; do
     系统时钟分频)
       # Inside a group an arrow says the new item and its state, never the caption again.
       step Down "fosc/8"
-      expect_lines "Down in $label" "fosc/8." "已选中 单选钮"
+      expect_once "Down in $label" "fosc/8" "已选中 单选钮"
       expect_none "Down in $label" "$label"
       step Up "fosc/16"
       expect_none "Up in $label" "$label"
@@ -303,7 +329,8 @@ for stop in "${stops[@]}"; do
       step 5 "5"
       step Tab "T0 周期 ms"
       step shift+Tab "T0DATA 计数值"
-      expect_lines "back on $label" "255."
+      # (the description names 255 too)
+      expect_whole "back on $label" "255"
       step Tab "T0 周期 ms"
       said | grep -qE '^[0-9]+\.[0-9]+\.$' || fail "T0 周期 not heard as a figure: $(said | tr '\n' '|')"
       expect_none "T0 周期 after a new count" "1.02459013462067."
@@ -315,34 +342,31 @@ for stop in "${stops[@]}"; do
 done
 
 # An open list says the highlighted item; a pick says the list and the new item.
-expect_match() {  # WHAT REGEX: a whole line of what was just said matches REGEX
-  said | grep -qxE -- "$2" || fail "$1: nothing heard matches «$2»; heard: $(said | tr '\n' '|')"
-}
-step alt+Down "个项目的列表"
-expect_match "P0.7 opened" '输入\[↑\]\.?'
+step alt+Down "输入[↑]"
+expect_once "P0.7 opened" "输入[↑]"
 step Down "输入"
-expect_match "P0.7, Down in the open list" '输入\.?'
+expect_once "P0.7, Down in the open list" "输入"
 step Return "P0.7 组合框"
-expect_lines "P0.7 picked" "P0.7 组合框."
-expect_match "P0.7 picked" '输入\.?'
+expect_once "P0.7 picked" "P0.7 组合框" "输入"
 # Where Am I says the list and its item.
 step KP_Enter "P0.7 组合框"
-expect_match "Where Am I on P0.7" '输入\.?'
+expect_once "Where Am I on P0.7" "P0.7 组合框" "输入"
 
 # Enter on 汇编语言: the result is announced with its line count (backwards past the check
 # box, the picture, the message window, 退出 and 关于).
 for key in shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab; do step "$key" "."; done
 step shift+Tab "汇编语言 按钮"
+# A notification says 通知 before it; an announcement of Qt's own is the text alone.
 step Return "汇编语言程序已显示在信息窗口"
-said | grep -qE '^通知 汇编语言程序已显示在信息窗口，转换大写和另存为...可用，共 [0-9]+ 行\.$' ||
+said | grep -qE '^(通知 )?汇编语言程序已显示在信息窗口，转换大写和另存为...可用，共 [0-9]+ 行\.?$' ||
   fail "the program's announcement is not heard: $(said | tr '\n' '|')"
 
 # Qt's save dialog opens on its file name, the proposed one, which is heard whole; Escape
 # cancels it and the keyboard is back on 另存为....
 step Tab "转换大写 按钮"
 step Tab "另存为... 按钮"
-step Return "VOVEda.src 已选中"
-expect_lines "the save dialog's file name" "VOVEda.src 已选中."
+step Return "VOVEda.src"
+expect_whole "the save dialog's file name" "VOVEda.src"
 ! said | grep -F VOVEda | grep -qvF VOVEda.src ||
   fail "the save dialog's file name heard cut: $(said | tr '\n' '|')"
 step Escape "另存为... 按钮"

@@ -62,12 +62,13 @@ wl_env=("${base_env[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=pinloom-test WA
 # no module left), so leaks are not checked in the Wayland clients.
 if [ -n "${ASAN_OPTIONS:-}" ]; then wl_env+=(ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"); fi
 
-# The toplevels a log creates, as it names them (xdg_toplevel@N), and what was asked for them.
+# The toplevels a log creates, as it names them (xdg_toplevel@N; libwayland 1.23 writes
+# xdg_toplevel#N), and what was asked for them.
 requests() {  # requests LOG TOPLEVEL REQUEST: the argument lists of each such request
   sed -n "s/^.* -> $2\.$3(\(.*\))\$/\1/p" "$1"
 }
 toplevels() {
-  sed -n 's/^.*get_toplevel(new id \(xdg_toplevel@[0-9]*\)).*$/\1/p' "$1"
+  sed -n 's/^.*get_toplevel(new id \(xdg_toplevel[@#][0-9]*\)).*$/\1/p' "$1"
 }
 
 "${wl_env[@]}" "$exe" >"$work/out" 2>"$work/program.log" &
@@ -85,13 +86,14 @@ check "program: one toplevel was created (got $(wc -w <<<"$main"))" test "$(wc -
 if [ "$(wc -w <<<"$main")" -eq 1 ]; then
   title=$(requests "$log" "$main" set_title)
   app_id=$(requests "$log" "$main" set_app_id)
-  min=$(requests "$log" "$main" set_min_size | sort -u)
-  max=$(requests "$log" "$main" set_max_size | sort -u)
+  min=$(requests "$log" "$main" set_min_size)
+  max=$(requests "$log" "$main" set_max_size)
   check "program: title \"Pinloom\" (got $title)" test "$title" = '"Pinloom"'
   check "program: app id org.example.Pinloom (got $app_id)" test "$app_id" = '"org.example.Pinloom"'
-  check "program: one min size, equal to the one max size (min $min, max $max)" \
-    test -n "$min" -a "$min" = "$max" -a "$(wc -l <<<"$min")" -eq 1
-  check "program: the size is not 0, 0 ($min)" test "$min" != "0, 0"
+  # Qt 6.8 sends the sizes again once its decorations are added: each time min equals max.
+  check "program: each min size equals the max size sent with it (min $min, max $max)" \
+    test -n "$min" -a "$min" = "$max"
+  check "program: no size is 0, 0 ($min)" test -z "$(grep -x '0, 0' <<<"$min")"
 fi
 
 # Message boxes from the window: each one's toplevel has the main toplevel as its parent.
@@ -109,17 +111,17 @@ check "dialogs: a toplevel titled Pinloom (got ${main:-none})" test -n "$main"
 # Ids of destroyed objects are reused, so each box is read up to its own destruction: the
 # toplevels after the first, in order, each with the parent it was given.
 boxes=$(awk -v main="$main" '
-  /get_toplevel\(new id xdg_toplevel@/ {
-    match($0, /xdg_toplevel@[0-9]+/); id = substr($0, RSTART, RLENGTH)
+  /get_toplevel\(new id xdg_toplevel[@#]/ {
+    match($0, /xdg_toplevel[@#][0-9]+/); id = substr($0, RSTART, RLENGTH)
     if (id != main || seenMain) { count++; parent[count] = "none"; current[id] = count }
     if (id == main) seenMain = 1
   }
-  / -> xdg_toplevel@[0-9]+\.set_parent\(/ {
-    match($0, /xdg_toplevel@[0-9]+/); id = substr($0, RSTART, RLENGTH)
+  / -> xdg_toplevel[@#][0-9]+\.set_parent\(/ {
+    match($0, /xdg_toplevel[@#][0-9]+/); id = substr($0, RSTART, RLENGTH)
     if (id in current) { p = $0; sub(/.*set_parent\(/, "", p); sub(/\).*/, "", p); parent[current[id]] = p }
   }
-  / -> xdg_toplevel@[0-9]+\.destroy\(/ {
-    match($0, /xdg_toplevel@[0-9]+/); delete current[substr($0, RSTART, RLENGTH)]
+  / -> xdg_toplevel[@#][0-9]+\.destroy\(/ {
+    match($0, /xdg_toplevel[@#][0-9]+/); delete current[substr($0, RSTART, RLENGTH)]
   }
   END { for (i = 1; i <= count; i++) print parent[i] }' "$log")
 shown=$(sed -n 's/^wayland_dialogs_test: \([0-9]*\) boxes shown$/\1/p' "$log")
