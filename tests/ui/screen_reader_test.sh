@@ -182,9 +182,11 @@ quiet_for 500
 heard=()   # what the last step made the screen reader say, line by line
 mapfile -t all < <(spoken | tail -n +2)  # the whole session, for the transcript
 all=("[start]" "${all[@]}")
+# Orca says a run of one character as its length and the character ("8 0 字母"): written out.
+written_out() { perl -Mutf8 -CS -pe 's/(^| )(\d+) (\S) 字母/$1 . ($3 x $2)/ge'; }
 # True once more than BEFORE lines have been said and TEXT is among the new ones.
 heard_since() {  # heard_since BEFORE TEXT
-  [ "$(count)" -gt "$1" ] && spoken | tail -n +$(($1 + 1)) | grep -qF -- "$2"
+  [ "$(count)" -gt "$1" ] && spoken | tail -n +$(($1 + 1)) | written_out | grep -qF -- "$2"
 }
 # Presses KEY and waits until each EXPECTED text has been said, the screen reader is idle and the
 # speech has been quiet for a moment.
@@ -204,7 +206,7 @@ step() {  # step KEY EXPECTED...
 # What the last step made the screen reader say, a line each. Orca 43 says a run of one
 # character by its count ("8 0 字母" for eight zeros): the run is written out.
 said() {
-  printf '%s\n' "${heard[@]}" | perl -Mutf8 -CS -pe 's/(^| )(\d+) (\S) 字母/$1 . ($3 x $2)/ge'
+  printf '%s\n' "${heard[@]}" | written_out
 }
 # How many times TEXT was heard whole: set off by a line's start or end, a space, or the full stop
 # that ends a sentence. Orca 43 says a control's parts a line each, Orca 48 several on one line:
