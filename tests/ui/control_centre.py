@@ -1,6 +1,7 @@
 """Prints "X Y", the centre of the showing accessible of process PID with role ROLE and name NAME,
 as the accessibility bus (AT-SPI) has them, in the coordinates of its window; exits 1 when there
-is none. Both rectangles are taken on the screen and subtracted: the difference stays right while
+is none. ROLE is the role's constant in words ("push button" for ROLE_PUSH_BUTTON): the role's
+own name changed between releases (at-spi2-core 2.56 says "button"). Both rectangles are taken on the screen and subtracted: the difference stays right while
 the program has not yet heard that a window manager moved its window, and AT-SPI's own window
 coordinates are not the window's.
   control_centre.py PID ROLE NAME"""
@@ -10,10 +11,11 @@ import pyatspi
 
 
 def main():
-    pid, role, name = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+    pid, name = int(sys.argv[1]), sys.argv[3]
+    role = getattr(pyatspi, "ROLE_" + sys.argv[2].upper().replace(" ", "_"))
 
     def wanted(accessible):
-        return (accessible.getRoleName() == role and accessible.name == name
+        return (accessible.getRole() == role and accessible.name == name
                 and accessible.getState().contains(pyatspi.STATE_SHOWING))
 
     for application in pyatspi.Registry.getDesktop(0):
