@@ -334,6 +334,8 @@ void SaveWindowsTest::deviceNamesReachTheDevice_data() {
                                                   << "\\\\.\\LPT9" << QString();
   QTest::newRow("auxiliary, in a folder") << "programs/Aux.src"
                                           << "\\\\.\\AUX" << QString();
+  QTest::newRow("auxiliary, a space before the extension") << "aux .src"
+                                                           << "\\\\.\\AUX" << QString();
   QTest::newRow("printer") << "PRN"
                            << "\\\\.\\PRN" << QString();
   QTest::newRow("console output") << "CONOUT$"
