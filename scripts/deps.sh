@@ -148,3 +148,15 @@ pinloom_apt_source() {
   apt-get "${PINLOOM_APT_OPTS[@]}" update
   (cd "$work/src" && apt-get "${PINLOOM_APT_OPTS[@]}" source --only-source "$@")
 }
+
+# pinloom_cache_folder NAME [OVERRIDE]: where a build cache that outlives the checkout lives:
+# OVERRIDE where given, /var/cache/NAME for root, the user's cache folder for anyone else.
+pinloom_cache_folder() {
+  if [ -n "${2:-}" ]; then
+    echo "$2"
+  elif [ "$(id -u)" -eq 0 ]; then
+    echo "/var/cache/$1"
+  else
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/$1"
+  fi
+}

@@ -28,11 +28,7 @@ toolchain=$root/cmake/wasm32-emscripten.cmake
 qt_version=$(dpkg-query -W -f '${Version}' qt6-base-dev)
 em_version=$(dpkg-query -W -f '${Version}' emscripten)
 key=qt-${qt_version//[:+~]/_}-emscripten-${em_version//[:+~]/_}
-if [ "$(id -u)" -eq 0 ]; then
-  cache=${PINLOOM_WASM_CACHE:-/var/cache/pinloom-wasm}/$key
-else
-  cache=${PINLOOM_WASM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pinloom-wasm}/$key
-fi
+cache=$(pinloom_cache_folder pinloom-wasm "${PINLOOM_WASM_CACHE:-}")/$key
 jpeg_prefix=$cache/libjpeg
 qt_prefix=$cache/qt
 boost=$cache/boost

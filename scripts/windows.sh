@@ -17,11 +17,7 @@ toolchain=$root/cmake/x86_64-w64-mingw32.cmake
 qt_version=$(dpkg-query -W -f '${Version}' qt6-base-dev)
 gcc_version=$(dpkg-query -W -f '${Version}' g++-mingw-w64-x86-64-posix)
 key=qt-${qt_version//[:+~]/_}-mingw-${gcc_version//[:+~]/_}
-if [ "$(id -u)" -eq 0 ]; then
-  cache=${PINLOOM_WINDOWS_CACHE:-/var/cache/pinloom-windows}/$key
-else
-  cache=${PINLOOM_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pinloom-windows}/$key
-fi
+cache=$(pinloom_cache_folder pinloom-windows "${PINLOOM_WINDOWS_CACHE:-}")/$key
 jpeg_prefix=$cache/libjpeg
 qt_prefix=$cache/qt
 
