@@ -77,12 +77,12 @@ def main():
         with open(source, encoding="utf-8") as f:
             chars |= {c for c in f.read() if ord(c) >= 0x80}
     from_sources = len(chars)
-    for spec in args.qm:
-        path, _, contexts = spec.partition(":")
+    for qm in args.qm:
+        path, _, contexts = qm.partition(":")
         for text in qm_texts(path, set(filter(None, contexts.split(",")))):
             chars |= {c for c in text if ord(c) >= 0x20}
-    for spec in args.check:
-        path, _, encoding = spec.rpartition("@")
+    for check in args.check:
+        path, _, encoding = check.rpartition("@")
         with open(path, encoding=encoding) as f:
             missing = {c for c in f.read() if ord(c) >= 0x20} - chars
         if missing:
