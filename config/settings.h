@@ -60,10 +60,14 @@ struct Settings {
   bool operator==(const Settings&) const = default;
 };
 
+// A setting of each kind, named as a member of Settings.
+using ChoiceMemberPtr = int Settings::*;
+using TextMemberPtr = std::string Settings::*;
+
 // Which control feeds which setting: what the window reads, and what every walk over all the
 // settings (the fuzz target, the benchmarks) goes through.
 struct ChoiceSetting {
-  int Settings::*member;
+  ChoiceMemberPtr member;
   const ChoiceControl& control;
 };
 inline constexpr std::array<ChoiceSetting, 33> kChoiceSettings{{
@@ -103,7 +107,7 @@ inline constexpr std::array<ChoiceSetting, 33> kChoiceSettings{{
 }};
 
 struct TextSetting {
-  std::string Settings::*member;
+  TextMemberPtr member;
   const EntryField& field;
 };
 inline constexpr std::array<TextSetting, 6> kTextSettings{{

@@ -40,7 +40,7 @@ std::string BaseName(const std::string& path) {
 std::string ResolveLinks(const std::string& path) {
   std::string current = path;
   for (int depth = 0; depth < 40; ++depth) {
-    struct stat info {};
+    struct stat info = {};
     if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
     std::vector<char> buffer(PATH_MAX);
     ssize_t length = 0;
@@ -96,8 +96,9 @@ std::vector<std::string> AttributeNames(List list) {
 void CopyAttributes(const std::string& from, int to) {
   const std::vector<std::string> names = AttributeNames(
       [&](char* list, std::size_t size) { return listxattr(from.c_str(), list, size); });
-  for (const std::string& name :
-       AttributeNames([&](char*list, std::size_t size) { return flistxattr(to, list, size); })) {
+  const std::vector<std::string> picked =
+      AttributeNames([&](char* list, std::size_t size) { return flistxattr(to, list, size); });
+  for (const std::string& name : picked) {
     if (std::find(names.begin(), names.end(), name) == names.end()) {
       fremovexattr(to, name.c_str());
     }
@@ -117,7 +118,7 @@ void CopyAttributes(const std::string& from, int to) {
 // group that could not be kept gets no more than both the old group and the others had, since
 // its members were one or the other before; lost owners or groups lose set-id bits.
 void KeepAttributes(int fd, const std::string& oldPath, const struct stat& old) {
-  struct stat now {};
+  struct stat now = {};
   if (fstat(fd, &now) != 0) return;
   if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
     // What could be kept is read back below, so the fallback's own result adds nothing.
@@ -221,7 +222,7 @@ SaveResult Replace(const std::string& target, const struct stat* old, std::strin
 SaveResult WriteDirectly(const std::string& target, std::string_view bytes) {
   const int fd = OpenWithRetry(AT_FDCWD, target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return SaveResult::kCannotCreate;
-  struct stat info {};
+  struct stat info = {};
   if (fstat(fd, &info) != 0 || S_ISREG(info.st_mode)) {
     // Replaced by a regular file since it was looked at: that one must not be written over.
     Calls().close(fd);
@@ -257,7 +258,7 @@ SaveResult SaveFileReplacing(const std::string& path, std::string_view bytes) {
   if (path.empty() || path.size() >= PATH_MAX) return SaveResult::kCannotCreate;
   const std::string target = ResolveLinks(path);
   if (target.size() >= PATH_MAX) return SaveResult::kCannotCreate;
-  struct stat old {};
+  struct stat old = {};
   if (stat(target.c_str(), &old) != 0) {
     if (errno != ENOENT) return SaveResult::kCannotCreate;
     return Replace(target, nullptr, bytes);

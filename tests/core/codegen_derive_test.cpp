@@ -46,10 +46,12 @@ TEST(DeriveRegisterValues, DefaultSettingsForBothTargets) {
   EXPECT_EQ(DeriveRegisterValues(Settings{}, Target::C), DefaultRegisters(Target::C));
 }
 
+using RegisterTextPtr = std::string RegisterValues::*;
+
 struct RegisterCase {
   const char* name;
   std::function<void(Settings&)> change;
-  std::string RegisterValues::*field;
+  RegisterTextPtr field;
   std::string assembly;
   std::string c;
 };

@@ -202,9 +202,10 @@ std::string ConversionError(const RegisterValues& values) {
 }
 
 TEST(Programs, CFailsNamingTheFirstTextThatIsNoInteger) {
+  using RegisterTextPtr = std::string RegisterValues::*;
   const RegisterValues defaults = DeriveRegisterValues(Settings{}, Target::C);
   const struct {
-    std::string RegisterValues::*field;
+    RegisterTextPtr field;
     const char* text;
   } cases[] = {
       {&RegisterValues::P0Text, "1a1"},      {&RegisterValues::P1Text, ""},

@@ -11,7 +11,7 @@ namespace {
 
 struct ChoiceMember {
   const ChoiceControl& control;
-  int Settings::*member;
+  ChoiceMemberPtr member;
 };
 
 // Every choice setting beside the list it indexes.

@@ -276,7 +276,7 @@ void FormTest::everyControlFeedsItsOwnSetting_data() {
   using S = pinloom::config::Settings;
   const struct {
     const char* name;
-    int S::*choice;
+    pinloom::config::ChoiceMemberPtr choice;
     int item;
   } choices[] = {
       {"RadioGroupClock", &S::RadioGroupClock, 1},   {"RadioGrouplvr", &S::RadioGrouplvr, 3},
@@ -305,7 +305,7 @@ void FormTest::everyControlFeedsItsOwnSetting_data() {
   }
   const struct {
     const char* name;
-    std::string S::*text;
+    pinloom::config::TextMemberPtr text;
     const char* typed;
   } texts[] = {
       {"EditFreq", &S::EditFreq, "8000000"}, {"EditP0", &S::EditP0, "1"},

@@ -41,8 +41,9 @@ class InputMethodTest : public QObject {
 };
 
 void InputMethodTest::commitPassesTheKeyFilter() {
+  using EditPtr = Edit* TForm9454::*;
   const struct {
-    Edit* TForm9454::*edit;
+    EditPtr edit;
     QString committed;
     QString kept;
   } rows[] = {

@@ -88,8 +88,8 @@ class NameEntry : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Show) return false;
     if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
-      QMetaObject::invokeMethod(
-          dialog, [this, dialog] { Enter(dialog); }, Qt::QueuedConnection);
+      const auto answer = [this, dialog] { Enter(dialog); };
+      QMetaObject::invokeMethod(dialog, answer, Qt::QueuedConnection);
     } else if (auto* box = qobject_cast<QMessageBox*>(watched)) {
       QMetaObject::invokeMethod(
           box,

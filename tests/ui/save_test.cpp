@@ -63,7 +63,7 @@ QByteArray Local(const QString& path) {
 }
 
 struct stat Stat(const QString& path) {
-  struct stat info {};
+  struct stat info = {};
   lstat(Local(path).constData(), &info);
   return info;
 }

@@ -204,8 +204,11 @@ struct Answers {
 };
 
 // Every call answering as the system does but the one given.
+template <class Member>
+using AnswerPtr = Member Answers::*;
+
 template <class Member, class Value>
-Answers With(Member Answers::*member, Value value) {
+Answers With(AnswerPtr<Member> member, Value value) {
   Answers answers;
   answers.*member = value;
   return answers;

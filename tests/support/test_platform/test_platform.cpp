@@ -39,32 +39,23 @@ class TestIntegration : public QPlatformIntegration {
   }
   QPlatformFontDatabase* fontDatabase() const override { return offscreen_->fontDatabase(); }
   QPlatformClipboard* clipboard() const override { return offscreen_->clipboard(); }
-#if QT_CONFIG(draganddrop)
-  QPlatformDrag* drag() const override {
-    return offscreen_->drag();
-  }
-#endif
-  QPlatformInputContext* inputContext() const override {
-    return offscreen_->inputContext();
-  }
-  QPlatformServices* services() const override {
-    return offscreen_->services();
-  }
+  QPlatformInputContext* inputContext() const override { return offscreen_->inputContext(); }
+  QPlatformServices* services() const override { return offscreen_->services(); }
   QPlatformNativeInterface* nativeInterface() const override {
     return offscreen_->nativeInterface();
   }
-  QStringList themeNames() const override {
-    return offscreen_->themeNames();
-  }
+  QStringList themeNames() const override { return offscreen_->themeNames(); }
   QPlatformTheme* createPlatformTheme(const QString& name) const override {
     return offscreen_->createPlatformTheme(name);
   }
-  QVariant styleHint(StyleHint hint) const override {
-    return offscreen_->styleHint(hint);
+  QVariant styleHint(StyleHint hint) const override { return offscreen_->styleHint(hint); }
+  QPlatformAccessibility* accessibility() const override { return &accessibility_; }
+#if QT_CONFIG(draganddrop)
+  QPlatformDrag* drag() const override {
+    // Last in the class: clang-format 14 lays out no short function after an #endif.
+    return offscreen_->drag();
   }
-  QPlatformAccessibility* accessibility() const override {
-    return &accessibility_;
-  }
+#endif
 
  private:
   std::unique_ptr<QPlatformIntegration> offscreen_;
