@@ -160,3 +160,45 @@ pinloom_cache_folder() {
     echo "${XDG_CACHE_HOME:-$HOME/.cache}/$1"
   fi
 }
+
+# pinloom_lock_cache CACHE: takes CACHE's lock on descriptor 7 (the caller closes it). One run at
+# a time prepares a cache; a run that finds it being prepared waits, then takes what the other
+# left: finished, or to be redone where the other was interrupted.
+pinloom_lock_cache() {
+  mkdir -p "$1"
+  exec 7>"$1.lock"
+  if ! flock -n 7; then
+    echo "Waiting for another run that prepares $1"
+    flock 7
+  fi
+}
+
+# pinloom_build_sources CACHE QT_PREFIX JPEG_PREFIX: unless both are built, fetches the Debian
+# sources of libjpeg-turbo and qtbase into CACHE/apt (once) and runs the calling script's
+# pinloom_build_jpeg and pinloom_build_qt.
+pinloom_build_sources() {
+  [ -f "$2/.done" ] && [ -f "$3/.done" ] && return 0
+  if [ ! -f "$1/apt/.fetched" ]; then
+    rm -rf "$1/apt/src"
+    pinloom_apt_source "$1/apt" libjpeg-turbo qt6-base
+    touch "$1/apt/.fetched"
+  fi
+  pinloom_build_jpeg
+  pinloom_build_qt
+}
+
+# pinloom_source_licences SRC DEST: the licences of the libjpeg-turbo or qtbase source SRC into
+# DEST; for Qt, Debian's account of every part of qtbase (the bundled libraries too).
+pinloom_source_licences() {
+  mkdir -p "$2"
+  if [ -f "$1/README.ijg" ]; then
+    cp "$1/LICENSE.md" "$2/libjpeg-turbo-LICENSE.md"
+    cp "$1/README.ijg" "$2/libjpeg-turbo-README.ijg"
+    return 0
+  fi
+  local l
+  for l in LGPL-3.0-only GPL-2.0-only GPL-3.0-only; do
+    cp "$1/LICENSES/$l.txt" "$2/Qt-$l.txt"
+  done
+  cp "$1/debian/copyright" "$2/qt6-base-copyright.txt"
+}

@@ -65,9 +65,7 @@ pinloom_build_jpeg() {
     echo "libjpeg-turbo for wasm32 was configured with a wrong size_t" >&2
     exit 1
   }
-  mkdir -p "$jpeg_prefix/licences"
-  cp "$src/LICENSE.md" "$jpeg_prefix/licences/libjpeg-turbo-LICENSE.md"
-  cp "$src/README.ijg" "$jpeg_prefix/licences/libjpeg-turbo-README.ijg"
+  pinloom_source_licences "$src" "$jpeg_prefix/licences"
   rm -rf "$cache/build-jpeg"
   touch "$jpeg_prefix/.done"
 }
@@ -99,35 +97,15 @@ pinloom_build_qt() {
   cmake --install "$cache/build-qt"
   echo "Qt for wasm32: configure $((configured - start)) s, build and install" \
     "$(($(date +%s) - configured)) s at $jobs jobs" | tee "$qt_prefix/build-time.txt"
-  mkdir -p "$qt_prefix/licences"
-  local l
-  for l in LGPL-3.0-only GPL-2.0-only GPL-3.0-only; do
-    cp "$src/LICENSES/$l.txt" "$qt_prefix/licences/Qt-$l.txt"
-  done
-  cp "$src/debian/copyright" "$qt_prefix/licences/qt6-base-copyright.txt"
+  pinloom_source_licences "$src" "$qt_prefix/licences"
   rm -rf "$cache/build-qt"
   touch "$qt_prefix/.done"
 }
 
-# One run at a time prepares the cache, and a run that finds it being prepared waits and then
-# takes what the other left: finished, or to be redone where the other was interrupted.
 pinloom_wasm_deps() {
-  mkdir -p "$cache"
-  exec 7>"$cache.lock"
-  if ! flock -n 7; then
-    echo "Waiting for another run that prepares $cache"
-    flock 7
-  fi
+  pinloom_lock_cache "$cache"
   pinloom_make_emsdk
-  if [ ! -f "$qt_prefix/.done" ] || [ ! -f "$jpeg_prefix/.done" ]; then
-    if [ ! -f "$cache/apt/.fetched" ]; then
-      rm -rf "$cache/apt/src"
-      pinloom_apt_source "$cache/apt" libjpeg-turbo qt6-base
-      touch "$cache/apt/.fetched"
-    fi
-    pinloom_build_jpeg
-    pinloom_build_qt
-  fi
+  pinloom_build_sources "$cache" "$qt_prefix" "$jpeg_prefix"
   # Boost is header-only: the build machine's headers, through a folder that holds nothing else.
   [ -e "$boost/boost" ] || { mkdir -p "$boost" && ln -sfn /usr/include/boost "$boost/boost"; }
   exec 7>&-

@@ -32,9 +32,7 @@ pinloom_build_jpeg() {
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON
   cmake --build "$cache/build-jpeg" -j "$jobs"
   cmake --install "$cache/build-jpeg"
-  mkdir -p "$jpeg_prefix/licences"
-  cp "$src/LICENSE.md" "$jpeg_prefix/licences/libjpeg-turbo-LICENSE.md"
-  cp "$src/README.ijg" "$jpeg_prefix/licences/libjpeg-turbo-README.ijg"
+  pinloom_source_licences "$src" "$jpeg_prefix/licences"
   touch "$jpeg_prefix/.done"
 }
 
@@ -57,34 +55,13 @@ pinloom_build_qt() {
     -DJPEG_LIBRARY="$jpeg_prefix/lib/libjpeg.a")
   cmake --build "$cache/build-qt" -j "$jobs"
   cmake --install "$cache/build-qt"
-  # Qt's licences, and Debian's account of every part of qtbase (the bundled libraries too).
-  mkdir -p "$qt_prefix/licences"
-  local l
-  for l in LGPL-3.0-only GPL-2.0-only GPL-3.0-only; do
-    cp "$src/LICENSES/$l.txt" "$qt_prefix/licences/Qt-$l.txt"
-  done
-  cp "$src/debian/copyright" "$qt_prefix/licences/qt6-base-copyright.txt"
+  pinloom_source_licences "$src" "$qt_prefix/licences"
   rm -rf "$cache/build-qt"
   touch "$qt_prefix/.done"
 }
 
-# One run at a time prepares the cache, and a run that finds it being prepared waits and then
-# takes what the other left: finished, or to be redone where the other was interrupted.
-mkdir -p "$cache"
-exec 7>"$cache.lock"
-if ! flock -n 7; then
-  echo "Waiting for another run that prepares $cache"
-  flock 7
-fi
-if [ ! -f "$qt_prefix/.done" ] || [ ! -f "$jpeg_prefix/.done" ]; then
-  if [ ! -f "$cache/apt/.fetched" ]; then
-    rm -rf "$cache/apt/src"
-    pinloom_apt_source "$cache/apt" libjpeg-turbo qt6-base
-    touch "$cache/apt/.fetched"
-  fi
-  pinloom_build_jpeg
-  pinloom_build_qt
-fi
+pinloom_lock_cache "$cache"
+pinloom_build_sources "$cache" "$qt_prefix" "$jpeg_prefix"
 # Qt's Chinese texts from Debian's qt6-translations-l10n, where the Windows Qt looks for them;
 # put in place by a rename, so that a build reading the old file keeps reading it whole.
 qm=/usr/share/qt6/translations/qtbase_zh_CN.qm
