@@ -39,12 +39,12 @@ function chromiumPath() {
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                  '.svg': 'image/svg+xml' };
 
-// A static server of the build folder on 127.0.0.1, at a port the system picks.
-function serve(root) {
+// A static server on 127.0.0.1, at a port the system picks, of the file fileOf names for each
+// path asked for.
+function serveFiles(fileOf) {
   const server = http.createServer((request, response) => {
-    const file = path.join(root, path.normalize(decodeURIComponent(new URL(request.url,
-      'http://x').pathname)));
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = fileOf(path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)));
+    if (!fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
@@ -317,21 +317,17 @@ async function probe(base, name, asyncify) {
   return results;
 }
 
-// A server of the page with the program of VARIANTS/NAME (or the page's own, for "page").
+// The build folder's files.
+function serve(root) {
+  return serveFiles((name) => path.join(root, name));
+}
+
+// The page with the program of VARIANTS/NAME (or the page's own, for "page").
 function servePage(variant) {
-  const server = http.createServer((request, response) => {
-    const name = path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+  return serveFiles((name) => {
     const own = variant !== 'page' && ['/pinloom.js', '/pinloom.wasm'].includes(name);
-    const file = path.join(own ? path.join(variantsDir, variant) : pageDir, name);
-    if (!fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
-                              'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(response);
+    return path.join(own ? path.join(variantsDir, variant) : pageDir, name);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // What the page downloads: every file the browser asked for, raw and gzipped (level 9).
