@@ -118,10 +118,11 @@ void CheckReal(std::string_view text, char separator) {
     const long double value = calc::ReadReal(text, separator);
     Check(decimal.has_value(), "ReadReal accepts only [+|-] digits [separator digits]", text);
     Check(std::isfinite(value), "ReadReal gives a finite value", text);
-    Check(std::signbit(value) == decimal->negative || value == 0, "ReadReal keeps the sign", text);
+    Check(std::signbit(value) == decimal.value().negative || value == 0, "ReadReal keeps the sign",
+          text);
     // Beyond about 4933 integer digits there is no extended value; below, the exact check.
     if (text.size() <= 80) {
-      Check(RoundedCorrectly(std::fabs(value), *decimal), "ReadReal rounds correctly", text);
+      Check(RoundedCorrectly(std::fabs(value), decimal.value()), "ReadReal rounds correctly", text);
     }
   } catch (const pinloom::Error& e) {
     Check(pinloom::fuzz::SameMessage(e.what(), error), "ReadReal fails with its error", text);
@@ -135,9 +136,9 @@ void CheckReal(std::string_view text, char separator) {
     const std::int32_t frequency = calc::IntegerFrequency(text, separator);
     Check(decimal.has_value(), "IntegerFrequency reads like ReadReal", text);
     std::int32_t whole = 0;
-    for (const char ch : decimal->integerDigits) whole = whole * 10 + (ch - '0');
-    Check(frequency == (decimal->negative ? -whole : whole), "IntegerFrequency cuts toward zero",
-          text);
+    for (const char ch : decimal.value().integerDigits) whole = whole * 10 + (ch - '0');
+    Check(frequency == (decimal.value().negative ? -whole : whole),
+          "IntegerFrequency cuts toward zero", text);
   } catch (const pinloom::Error& e) {
     Check(!decimal.has_value() && pinloom::fuzz::SameMessage(e.what(), error),
           "IntegerFrequency fails like ReadReal", text);
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const std::int32_t value = pinloom::calc::ReadInteger(text);
     Check(expected.has_value(), "ReadInteger accepts only [+|-] digits within 32 bits", text);
-    Check(value == *expected, "ReadInteger reads the digits", text);
+    Check(value == expected.value(), "ReadInteger reads the digits", text);
   } catch (const pinloom::Error& e) {
     Check(!expected.has_value(), "ReadInteger rejects only a text that is no 32-bit integer", text);
     Check(pinloom::fuzz::SameMessage(e.what(), pinloom::fuzz::IntegerError(text)),

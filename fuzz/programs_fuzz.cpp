@@ -109,9 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(c.ends_with("\r\n"), "the C program ends with CR LF", input);
     Check(CountLineEnds(c) == 52 + LineEndsOfEntries(s, false), "the C program has 52 lines",
           input);
-    const std::string t0data = "    T0DATA=0x" + codegen::HexText(*ReferenceInteger(s.EditT0Cnt));
+    const std::string t0data =
+        "    T0DATA=0x" + codegen::HexText(ReferenceInteger(s.EditT0Cnt).value());
     const std::string pwmdata =
-        "    PWMDATA=0x" + codegen::HexText(*ReferenceInteger(s.EditPWMCnt));
+        "    PWMDATA=0x" + codegen::HexText(ReferenceInteger(s.EditPWMCnt).value());
     Check(c.find("\r\n" + t0data + ";\r\n") != std::string::npos, "T0DATA is the count", input);
     Check(c.find("\r\n" + pwmdata + ";\r\n") != std::string::npos, "PWMDATA is the count", input);
   } catch (const pinloom::Error& e) {
