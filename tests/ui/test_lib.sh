@@ -112,8 +112,8 @@ pinloom_control_centre() {  # pinloom_control_centre PID ROLE NAME
 }
 
 # Clicks the centre of the control of process PID in window WINDOW with role ROLE and name NAME,
-# found on the accessibility bus (up to 60 s: under load a sanitizer build's first answers to the
-# bus can take longer than the 25 s one question may wait for them).
+# found on the accessibility bus (up to 60 s: under load, a sanitizer build has kept the bus's
+# questions about it unanswered for more than 20 s).
 pinloom_click_control() {  # pinloom_click_control WINDOW PID ROLE NAME
   local window=$1 centre
   shift
