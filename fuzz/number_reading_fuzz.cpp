@@ -19,6 +19,7 @@ namespace {
 
 using pinloom::fuzz::BigUnsigned;
 using pinloom::fuzz::Check;
+using pinloom::fuzz::Fail;
 using pinloom::fuzz::IsDigit;
 
 // [+|-] digits [separator digits] with at least one digit in all.
@@ -116,13 +117,12 @@ void CheckReal(std::string_view text, char separator) {
   const std::string error = pinloom::fuzz::RealError(text);
   try {
     const long double value = calc::ReadReal(text, separator);
-    Check(decimal.has_value(), "ReadReal accepts only [+|-] digits [separator digits]", text);
+    if (!decimal) Fail("ReadReal accepts only [+|-] digits [separator digits]", text);
     Check(std::isfinite(value), "ReadReal gives a finite value", text);
-    Check(std::signbit(value) == decimal.value().negative || value == 0, "ReadReal keeps the sign",
-          text);
+    Check(std::signbit(value) == decimal->negative || value == 0, "ReadReal keeps the sign", text);
     // Beyond about 4933 integer digits there is no extended value; below, the exact check.
     if (text.size() <= 80) {
-      Check(RoundedCorrectly(std::fabs(value), decimal.value()), "ReadReal rounds correctly", text);
+      Check(RoundedCorrectly(std::fabs(value), *decimal), "ReadReal rounds correctly", text);
     }
   } catch (const pinloom::Error& e) {
     Check(pinloom::fuzz::SameMessage(e.what(), error), "ReadReal fails with its error", text);
@@ -134,11 +134,11 @@ void CheckReal(std::string_view text, char separator) {
   if (text.size() > 8) return;
   try {
     const std::int32_t frequency = calc::IntegerFrequency(text, separator);
-    Check(decimal.has_value(), "IntegerFrequency reads like ReadReal", text);
+    if (!decimal) Fail("IntegerFrequency reads like ReadReal", text);
     std::int32_t whole = 0;
-    for (const char ch : decimal.value().integerDigits) whole = whole * 10 + (ch - '0');
-    Check(frequency == (decimal.value().negative ? -whole : whole),
-          "IntegerFrequency cuts toward zero", text);
+    for (const char ch : decimal->integerDigits) whole = whole * 10 + (ch - '0');
+    Check(frequency == (decimal->negative ? -whole : whole), "IntegerFrequency cuts toward zero",
+          text);
   } catch (const pinloom::Error& e) {
     Check(!decimal.has_value() && pinloom::fuzz::SameMessage(e.what(), error),
           "IntegerFrequency fails like ReadReal", text);
@@ -160,8 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::int32_t> expected = pinloom::fuzz::ReferenceInteger(text);
   try {
     const std::int32_t value = pinloom::calc::ReadInteger(text);
-    Check(expected.has_value(), "ReadInteger accepts only [+|-] digits within 32 bits", text);
-    Check(value == expected.value(), "ReadInteger reads the digits", text);
+    if (!expected) Fail("ReadInteger accepts only [+|-] digits within 32 bits", text);
+    Check(value == *expected, "ReadInteger reads the digits", text);
   } catch (const pinloom::Error& e) {
     Check(!expected.has_value(), "ReadInteger rejects only a text that is no 32-bit integer", text);
     Check(pinloom::fuzz::SameMessage(e.what(), pinloom::fuzz::IntegerError(text)),

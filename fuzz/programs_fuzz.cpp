@@ -21,6 +21,7 @@ namespace {
 namespace config = pinloom::config;
 namespace codegen = pinloom::codegen;
 using pinloom::fuzz::Check;
+using pinloom::fuzz::Fail;
 using pinloom::fuzz::ReferenceInteger;
 
 // Mostly an item of the list, sometimes just past either end, sometimes any int at all.
@@ -109,10 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(c.ends_with("\r\n"), "the C program ends with CR LF", input);
     Check(CountLineEnds(c) == 52 + LineEndsOfEntries(s, false), "the C program has 52 lines",
           input);
-    const std::string t0data =
-        "    T0DATA=0x" + codegen::HexText(ReferenceInteger(s.EditT0Cnt).value());
-    const std::string pwmdata =
-        "    PWMDATA=0x" + codegen::HexText(ReferenceInteger(s.EditPWMCnt).value());
+    const std::optional<std::int32_t> t0Count = ReferenceInteger(s.EditT0Cnt);
+    const std::optional<std::int32_t> pwmCount = ReferenceInteger(s.EditPWMCnt);
+    if (!t0Count || !pwmCount) Fail("the C writer converts only integers", input);
+    const std::string t0data = "    T0DATA=0x" + codegen::HexText(*t0Count);
+    const std::string pwmdata = "    PWMDATA=0x" + codegen::HexText(*pwmCount);
     Check(c.find("\r\n" + t0data + ";\r\n") != std::string::npos, "T0DATA is the count", input);
     Check(c.find("\r\n" + pwmdata + ";\r\n") != std::string::npos, "PWMDATA is the count", input);
   } catch (const pinloom::Error& e) {
