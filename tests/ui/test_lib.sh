@@ -112,12 +112,11 @@ pinloom_control_centre() {  # pinloom_control_centre PID ROLE NAME
 }
 
 # Clicks the centre of the control of process PID in window WINDOW with role ROLE and name NAME,
-# found on the accessibility bus (up to 60 s: under load, a sanitizer build has kept the bus's
-# questions about it unanswered for more than 20 s).
+# found on the accessibility bus (up to 20 s).
 pinloom_click_control() {  # pinloom_click_control WINDOW PID ROLE NAME
   local window=$1 centre
   shift
-  centre=$(pinloom_wait_for 60 "the $2 $3 on the accessibility bus" pinloom_control_centre "$@") ||
+  centre=$(pinloom_wait_for 20 "the $2 $3 on the accessibility bus" pinloom_control_centre "$@") ||
     return 1
   # shellcheck disable=SC2086 # "X Y"
   xdotool mousemove --window "$window" $centre click 1
