@@ -6,7 +6,12 @@ set(qt_prefix ${QT6_INSTALL_PREFIX})
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
         ${PINLOOM_MINGW_RUNTIME} DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+# Qt 6.7 moved the Vista style into its modern Windows style plugin.
+if(TARGET Qt6::QModernWindowsStylePlugin)
+  install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION styles)
+else()
+  install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+endif()
 # A stripped install (CPack's) strips only our own targets: the DLLs copied in above lose their
 # symbols here too.
 install(CODE "
