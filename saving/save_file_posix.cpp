@@ -96,9 +96,8 @@ std::vector<std::string> AttributeNames(List list) {
 void CopyAttributes(const std::string& from, int to) {
   const std::vector<std::string> names = AttributeNames(
       [&](char* list, std::size_t size) { return listxattr(from.c_str(), list, size); });
-  const std::vector<std::string> picked =
-      AttributeNames([&](char* list, std::size_t size) { return flistxattr(to, list, size); });
-  for (const std::string& name : picked) {
+  const auto listOwn = [&](char* list, std::size_t size) { return flistxattr(to, list, size); };
+  for (const std::string& name : AttributeNames(listOwn)) {
     if (std::find(names.begin(), names.end(), name) == names.end()) {
       fremovexattr(to, name.c_str());
     }
