@@ -79,7 +79,8 @@ function check(ok, what) {
 // The program's visible widgets, as page_hook.cpp lists them; none before the program runs.
 async function widgets(page) {
   return page.evaluate(() => {
-    const module = typeof qtLoader === 'undefined' ? undefined : qtLoader.module();  // eslint-disable-line no-undef
+    // The page's own global, set once the loader has made the module.
+    const module = typeof pinloomModule === 'undefined' ? undefined : pinloomModule;  // eslint-disable-line no-undef
     if (!module || !module.pinloomListWidgets) return [];
     module.pinloomListWidgets();
     return JSON.parse(globalThis.pinloomWidgets);
@@ -155,7 +156,8 @@ try {
                              (all) => all.find((w) => w.title === 'Pinloom' && !w.modal && w.active));
   check(form.width === kWindow.width && form.height === kWindow.height,
         `the window is ${kWindow.width} x ${kWindow.height} (${form.width} x ${form.height})`);
-  const canvas = await page.locator('#qtcanvas').boundingBox();
+  // The element Qt shows the program in: a canvas for Qt 6.4's loader, a container from 6.6 on.
+  const canvas = await page.locator('#pinloom > .screen').boundingBox();
   check(canvas.width === kWindow.width && canvas.height === kWindow.height &&
         Math.abs(canvas.x - (kViewport.width - kWindow.width) / 2) <= 1 &&
         Math.abs(canvas.y - (kViewport.height - kWindow.height) / 2) <= 1,
@@ -173,7 +175,7 @@ try {
         JSON.stringify(['C 语言', '汇编语言', '转换大写 (off)', '另存为... (off)', '关于', '退出'].sort()),
         `the window's buttons, 转换大写 and 另存为... off (${buttons})`);
   await screenshot(page, 'window');
-  const heap = async () => (await page.evaluate(() => qtLoader.module().pinloomHeapInUse() / 1048576)).toFixed(2);  // eslint-disable-line no-undef
+  const heap = async () => (await page.evaluate(() => pinloomModule.pinloomHeapInUse() / 1048576)).toFixed(2);  // eslint-disable-line no-undef
   console.log(`# heap in use once the window is shown: ${await heap()} MiB`);
 
   // What a screen reader gets: Chromium's accessibility tree holds the page's one picture, the
