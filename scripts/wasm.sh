@@ -117,6 +117,10 @@ if [ "$mode" = deps ]; then
   exit 0
 fi
 
+# Debian's qtbase from 6.8 on imports no plugin targets unless asked (6.4 always does): without
+# them the browser's platform plugin is not linked in.
+import_plugins=-DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF
+
 # The program, its page, the core tests and the page's test against the cached Qt, through Qt's
 # own toolchain file (as qt-cmake uses it), which loads ours after its own settings:
 # build-wasm/page/ is the folder to serve.
@@ -129,7 +133,8 @@ pinloom_wasm_build() {
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DPINLOOM_GTEST_SOURCE_DIR=/usr/src/googletest -Dgtest_disable_pthreads=ON \
     -DPINLOOM_BOOST_HEADERS="$boost" \
-    -DPINLOOM_PAGE_LICENCES="$qt_prefix/licences;$jpeg_prefix/licences"
+    -DPINLOOM_PAGE_LICENCES="$qt_prefix/licences;$jpeg_prefix/licences" \
+    "$import_plugins"
   cmake --build "$build" -j "$jobs"
 }
 
@@ -162,7 +167,8 @@ pinloom_wasm_bench() {
     -DPINLOOM_PROBE_FONT="$build/cjk.ttf" -DPINLOOM_PROBE_QM="$qt_texts" \
     --toolchain "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$jpeg_prefix" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    "$import_plugins"
   cmake --build "$build" -j "$jobs"
   # Playwright (playwright-core only: it drives the machine's Chromium, and downloads none).
   (cd "$root/bench/wasm" && npm ci --no-audit --no-fund --loglevel=error)

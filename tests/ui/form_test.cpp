@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTranslator>
@@ -63,9 +65,15 @@ QMenu* OpenContextMenu(Edit* edit) {
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
-// Selects an item of a radio group the way the user does.
+// Selects an item of a radio group the way the user does: a click on its circle and text. The
+// button is wider than that, and a click beside a short text hits nothing.
 void Choose(RadioGroup* group, int index) {
-  QTest::mouseClick(group->Buttons()[static_cast<std::size_t>(index)], Qt::LeftButton);
+  QRadioButton* item = group->Buttons()[static_cast<std::size_t>(index)];
+  QStyleOptionButton option;
+  option.initFrom(item);
+  option.text = item->text();
+  const QRect hit = item->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, item);
+  QTest::mouseClick(item, Qt::LeftButton, {}, hit.center());
 }
 
 // Selects an item of a drop-down list by keyboard, as a user can; a key that stops moving the
@@ -452,7 +460,7 @@ void FormTest::radioGroupIsOneTabStopAndArrowsSelect() {
   QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("0.0640000030398369"));
   // Clicking the selected item again runs nothing.
   f.EditT0Cyc->SetText("x");
-  QTest::mouseClick(f.RadioGroupT0Div->Buttons()[1], Qt::LeftButton);
+  Choose(f.RadioGroupT0Div, 1);
   QCOMPARE(f.EditT0Cyc->text(), QStringLiteral("x"));
   // Tab leaves the group from its selected item.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
