@@ -179,13 +179,17 @@ try {
   console.log(`# heap in use once the window is shown: ${await heap()} MiB`);
 
   // What a screen reader gets: Chromium's accessibility tree holds the page's one picture, the
-  // canvas with the page's words, and nothing of the window's controls.
+  // canvas with the page's words, and nothing of the window's controls. Qt's loader from 6.6 on
+  // (qtLoad) adds its own button that would open Qt's accessibility; it stays as Qt puts it.
   const cdp = await context.newCDPSession(page);
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
   const named = nodes.filter((n) => !n.ignored && n.name?.value).map((n) => `${n.role?.value}: ${n.name.value}`);
   console.log(`# accessibility tree: ${JSON.stringify(named)}`);
-  check(named.length === 2 && named[0] === 'RootWebArea: Pinloom' && /^image: Pinloom 窗口/.test(named[1]),
-        'a screen reader gets the page and its canvas, named, and no control');
+  const qtsButton = (await page.evaluate(() => typeof qtLoad === 'function'))  // eslint-disable-line no-undef
+    ? ['button', 'StaticText', 'InlineTextBox'].map((role) => `${role}: Enable Screen Reader`) : [];
+  check(named[0] === 'RootWebArea: Pinloom' && /^image: Pinloom 窗口/.test(named[1]) &&
+        JSON.stringify(named.slice(2)) === JSON.stringify(qtsButton),
+        `a screen reader gets the page and its canvas, named, and no control (${qtsButton.length ? "but Qt's button" : 'nothing else'})`);
 
   await generateAndSave(page, '汇编语言', 'default.src', 'VOVEda.src');
   await generateAndSave(page, 'C 语言', 'default.c', 'VOVEda.c');
