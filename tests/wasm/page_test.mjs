@@ -98,6 +98,29 @@ async function waitFor(page, what, found) {
   }
 }
 
+// The same for `found` run in the page with ARG.
+async function waitForPage(page, what, found, arg) {
+  const handle = await page.waitForFunction(found, arg, { timeout: kWait, polling: 'raf' })
+    .catch(() => { throw new Error(`FAILED: no ${what} within ${kWait} ms`); });
+  return handle.jsonValue();
+}
+
+// The browser's save picker as the page sees it, standing in for the user's choice: it takes the
+// proposed name and keeps what the program writes into the file.
+function standInSavePicker() {
+  window.pinloomPicked = [];
+  window.showSaveFilePicker = async (options) => {
+    const file = { name: options?.suggestedName, bytes: [], closed: false };
+    window.pinloomPicked.push(file);
+    return {
+      createWritable: async () => ({
+        write: async (chunk) => { file.bytes.push(...new Uint8Array(chunk.buffer ?? chunk, chunk.byteOffset ?? 0, chunk.byteLength)); },
+        close: async () => { file.closed = true; },
+      }),
+    };
+  };
+}
+
 const modalBox = (all) => all.find((w) => w.title !== undefined && w.modal);
 const noModalBox = (all) => all.length > 0 && !modalBox(all);
 const byText = (cls, text) => (all) => all.find((w) => w.class === cls && w.text === text);
@@ -132,12 +155,26 @@ async function generateAndSave(page, button, file, proposed) {
                               (all) => memo(all)?.plainText !== before && memo(all))).plainText;
   check(text === want, `${button} shows tests/golden/${file} in the message window`);
   await screenshot(page, path.basename(file).replace('.', '-'));
-  const [download] = await Promise.all([page.waitForEvent('download', { timeout: kWait }),
-                                        clickButton(page, '另存为...')]);
-  check(download.suggestedFilename() === proposed,
-        `另存为... after ${button} downloads ${proposed} (${download.suggestedFilename()})`);
-  const bytes = fs.readFileSync(await download.path());
-  check(bytes.equals(golden(file)), `the download is tests/golden/${file} byte for byte (${bytes.length} bytes)`);
+  let bytes;
+  // Qt from 6.6 on saves through the browser's save picker where the browser has one; Qt 6.4
+  // always downloads.
+  if (await page.evaluate(() => typeof qtLoad === 'function' && typeof showOpenFilePicker === 'function')) {  // eslint-disable-line no-undef
+    const earlier = await page.evaluate(() => pinloomPicked.length);  // eslint-disable-line no-undef
+    await clickButton(page, '另存为...');
+    const picked = await waitForPage(page, 'the picked file written and closed', (n) => {
+      const f = pinloomPicked[n];  // eslint-disable-line no-undef
+      return f?.closed ? { name: f.name, bytes: [...f.bytes] } : undefined;
+    }, earlier);
+    check(picked.name === proposed, `另存为... after ${button} offers ${proposed} in the browser's save picker (${picked.name})`);
+    bytes = Buffer.from(picked.bytes);
+  } else {
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: kWait }),
+                                          clickButton(page, '另存为...')]);
+    check(download.suggestedFilename() === proposed,
+          `另存为... after ${button} downloads ${proposed} (${download.suggestedFilename()})`);
+    bytes = fs.readFileSync(await download.path());
+  }
+  check(bytes.equals(golden(file)), `the saved file is tests/golden/${file} byte for byte (${bytes.length} bytes)`);
 }
 
 const server = await serve();
@@ -145,6 +182,7 @@ const url = `http://127.0.0.1:${server.address().port}/pinloom.html`;
 const context = await launch();
 const problems = [];
 try {
+  await context.addInitScript(standInSavePicker);
   const page = await context.newPage();
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => {
