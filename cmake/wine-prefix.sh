@@ -13,7 +13,9 @@ mkdir -p "$(dirname "$prefix")"
 log=$prefix.log
 exec 9>"$prefix.lock"
 flock 9
-if [ ! -f "$prefix/.pinloom-ready" ]; then
+# The marker's number goes up whenever what is made here changes: an older prefix is made anew.
+ready=$prefix/.pinloom-ready-2
+if [ ! -f "$ready" ]; then
   # Without a display: the prefix then serves headless runs and X sessions alike.
   env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i </dev/null >>"$log" 2>&1
   # Wine links the user's Desktop, Documents and the like to the home folder: they become
@@ -25,6 +27,11 @@ if [ ! -f "$prefix/.pinloom-ready" ]; then
   mkdir -p "$fonts"
   cp /usr/share/wine/fonts/* "$fonts/"
   cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$fonts/"
+  # Installed as Windows installs a font: DirectWrite (Qt's font database from 6.8 on) knows only
+  # the faces listed here, where GDI also finds any file in the folder.
+  env -u DISPLAY wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+    /v 'WenQuanYi Micro Hei & WenQuanYi Micro Hei Mono (TrueType)' /t REG_SZ \
+    /d wqy-microhei.ttc /f </dev/null >>"$log" 2>&1
   # As on a Chinese Windows, the system's dialog font falls back to a CJK face for Chinese text.
   for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2'; do
     env -u DISPLAY wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
@@ -37,7 +44,7 @@ if [ ! -f "$prefix/.pinloom-ready" ]; then
     done
   fi
   env -u DISPLAY wineserver -w </dev/null >>"$log" 2>&1
-  touch "$prefix/.pinloom-ready"
+  touch "$ready"
 fi
 exec 9>&-
 # The server and Wine's helper processes (services, explorer) are started here, outside every

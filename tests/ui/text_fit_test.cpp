@@ -1,6 +1,7 @@
 // Every visible text of the window fits the room its control gives it, with whatever fonts the
 // machine has: captions, radio and check box texts, the items of each list, button texts and the
-// fields at their default and longest entries. A misfit names the control and the text.
+// fields at their default and longest entries; and each of their characters has a glyph in the
+// font (none is drawn as a box). A misfit names the control and the text.
 // PINLOOM_FIT_SCREENSHOT=FILE also saves the window as it was checked.
 #include <QApplication>
 #include <QCheckBox>
@@ -60,6 +61,14 @@ class FitChecker {
       visible.translate(-p->pos());
     }
     ++checked_;
+    // A character that no face of the font has is drawn as a box.
+    for (const char32_t c : text.toUcs4()) {
+      if (QChar::isSpace(c) || w->fontMetrics().inFontUcs4(c)) continue;
+      misfits_ << QStringLiteral("%1: \"%2\" has no glyph for U+%3")
+                      .arg(NameOf(w), text)
+                      .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'));
+      break;
+    }
     if (visible.width() < width) {
       misfits_ << QStringLiteral("%1: \"%2\" needs %3 px, shows %4")
                       .arg(NameOf(w), text)
