@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# The installer and the installed program under Wine, in an X server (run under xvfb-run), each
-# in a fresh Wine prefix of its own: install silently, start the installed program, check its
-# client size, take a screenshot; at 96 DPI also the whole job by keyboard through the native
-# save dialog, which belongs to the main window, shows one file type and proposes the name (the C
-# program and the upper-cased assembly program must be the golden ones; the C program is saved
-# once more over the file as the dialog proposes it, which the dialog must ask about first, and
-# the assembly program by a bare name into the folder of the last save),
-# About, 退出 with exit status 0, and no registry key or settings file of the program or of Qt;
-# then, on a Chinese system, the message box and the error box (a read-only file saved over),
-# whose pictures are kept beside the window's; then uninstall silently and check that nothing is
-# left.
+# The installer and the installed program under Wine, in an X server (run under xvfb-run), each in
+# a fresh Wine prefix of its own: install silently, run the text-fit test on Windows' window
+# system, start the installed program, check its client size, take a screenshot; at 96 DPI also
+# the whole job by keyboard through the native save dialog, which belongs to the main window,
+# shows one file type and proposes the name (the C program and the upper-cased assembly program
+# must be the golden ones; the C program is saved once more over the file as the dialog proposes
+# it, which the dialog must ask about first, and the assembly program by a bare name into the
+# folder of the last save), About, 退出 with exit status 0, and no registry key or settings file of
+# the program or of Qt; then, on a Chinese system, the message box and the error box (a read-only
+# file saved over), whose pictures are kept beside the window's; then uninstall silently and check
+# that nothing is left.
 #   wine_session.sh BUILD_DIR GOLDEN_DIR SCREENSHOT_DIR DPI...
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -198,6 +198,13 @@ for dpi in "$@"; do
   uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pinloom'
   wine reg query "$uninstall_key" /v DisplayVersion 2>/dev/null | grep -q "1.0.0" ||
     fail "no Apps & features entry with the version"
+
+  # The window's texts fit and have their glyphs on Windows' own window system at this DPI, with
+  # the faces of the prefix: the text-fit test, which the build runs offscreen.
+  PINLOOM_WINEPREFIX=$WINEPREFIX QT_QPA_PLATFORM=windows QT_FORCE_STDERR_LOGGING=1 \
+    "$build/wine-run" "$build/tests/ui/text_fit_test.exe" >"$work/text-fit.log" 2>&1 ||
+    { cat "$work/text-fit.log"; fail "texts that do not fit or show as boxes at $dpi DPI"; }
+  echo "ok: every text fits and has its glyphs on Windows' window system at $dpi DPI"
 
   (cd "$work" && exec wine "$installed/pinloom.exe") &
   pid=$!
