@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the .deb in build-package/a (Release, no tests, Debian's hardening flags), checks it
-# with the validators a distribution runs, runs the window's text-fit test in a clean bookworm
-# chroot once for each CJK font the package accepts and searches for it there with appstreamcli
-# in a Chinese session, builds it again from a git clone under umask 002 and from `git archive`
-# output under umask 077 and requires the same bytes, then runs the real-window test against the
-# program unpacked from the package and checks that the desktop entry names its window class.
-# Fails on the first check that does not pass.
+# Builds the .deb in build-package/a (Release, no tests, Debian's hardening flags), checks it with
+# the validators a distribution runs, runs the window's text-fit test in a clean chroot of the
+# machine's release once for each CJK font the package accepts and searches for it there with
+# appstreamcli in a Chinese session, builds it again from a git clone under umask 002 and from
+# `git archive` output under umask 077 and requires the same bytes, then runs the real-window test
+# against the program unpacked from the package and checks that the desktop entry names its window
+# class. Fails on the first check that does not pass.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
@@ -94,10 +94,12 @@ fi
 cmake --build "$root/build" -j "$jobs" --target real_window_test text_fit_test >/dev/null
 
 # The window's texts fit with the fonts the package's Depends bring, and nothing else: in a
-# clean bookworm chroot, once for each CJK alternative, installed without recommends. The base
-# chroot and one chroot per alternative are kept in the cache between runs; when the Depends
-# changed, what came only with the last run's package is purged before this one goes in.
-chroot_cache=${PINLOOM_CHROOT_CACHE:-/var/cache/pinloom-chroot}
+# clean chroot of the machine's own release (a package built here is for it), once for each CJK
+# alternative, installed without recommends. The base chroot and one chroot per alternative are
+# kept in the cache between runs, a folder per release; when the Depends changed, what came only
+# with the last run's package is purged before this one goes in.
+release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+chroot_cache=${PINLOOM_CHROOT_CACHE:-/var/cache/pinloom-chroot}/$release
 mirror=${PINLOOM_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 in_chroot() {
   local dir=$1
@@ -110,7 +112,7 @@ font_chroot() {
   if [ ! -f "$chroot_cache/base/.complete" ]; then
     rm -rf "$chroot_cache/base.tmp"
     mkdir -p "$chroot_cache"
-    debootstrap --variant=minbase bookworm "$chroot_cache/base.tmp" "$mirror" \
+    debootstrap --variant=minbase "$release" "$chroot_cache/base.tmp" "$mirror" \
       >"$chroot_cache/debootstrap.log" 2>&1 || { tail -n 30 "$chroot_cache/debootstrap.log"; return 1; }
     touch "$chroot_cache/base.tmp/.complete"
     rm -rf "$chroot_cache/base"
@@ -154,7 +156,7 @@ cjk_fonts=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -E '(^| )fonts-(wqy|
   tr '|' '\n' | tr -d ' ')
 [ -n "$cjk_fonts" ] || fail "the package depends on no CJK font"
 for font in $cjk_fonts; do
-  echo "== text fit in a clean bookworm chroot with $font"
+  echo "== text fit in a clean $release chroot with $font"
   font_chroot "$font" || fail "cannot prepare the chroot for $font"
   dir="$chroot_cache/$font"
   # The other alternatives must not be there, nor any font a recommendation would bring.
