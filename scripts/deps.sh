@@ -26,6 +26,8 @@ PINLOOM_TEST_PACKAGES=(
   orca speech-dispatcher speech-dispatcher-audio-plugins libao4 espeak-ng at-spi2-core
   python3-pyatspi
   dpkg-dev desktop-file-utils appstream appstream-compose lintian man-db debootstrap
+  # The SVG loader appstream-compose reads the scalable icon with (Debian 13 brings none).
+  librsvg2-common
 )
 # What the Windows build and its Wine runs add (scripts/windows.sh).
 PINLOOM_WINDOWS_PACKAGES=(
