@@ -189,6 +189,12 @@ pinloom_build_sources() {
   pinloom_build_qt
 }
 
+# What a build against a qtbase built by pinloom_build_sources configures with: Debian's qtbase
+# from 6.8 on imports no plugin targets unless asked (6.4 always does), and without them the
+# Windows package has no platform plugin to deploy and the browser's program none linked in.
+# shellcheck disable=SC2034 # read by the scripts that source this file
+PINLOOM_QT_IMPORT_PLUGINS=-DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF
+
 # pinloom_source_licences SRC DEST: the licences of the libjpeg-turbo or qtbase source SRC into
 # DEST; for Qt, Debian's account of every part of qtbase (the bundled libraries too).
 pinloom_source_licences() {

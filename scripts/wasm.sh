@@ -117,10 +117,6 @@ if [ "$mode" = deps ]; then
   exit 0
 fi
 
-# Debian's qtbase from 6.8 on imports no plugin targets unless asked (6.4 always does): without
-# them the browser's platform plugin is not linked in.
-import_plugins=-DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF
-
 # The program, its page, the core tests and the page's test against the cached Qt, through Qt's
 # own toolchain file (as qt-cmake uses it), which loads ours after its own settings:
 # build-wasm/page/ is the folder to serve.
@@ -134,7 +130,7 @@ pinloom_wasm_build() {
     -DPINLOOM_GTEST_SOURCE_DIR=/usr/src/googletest -Dgtest_disable_pthreads=ON \
     -DPINLOOM_BOOST_HEADERS="$boost" \
     -DPINLOOM_PAGE_LICENCES="$qt_prefix/licences;$jpeg_prefix/licences" \
-    "$import_plugins"
+    "$PINLOOM_QT_IMPORT_PLUGINS"
   cmake --build "$build" -j "$jobs"
 }
 
@@ -168,7 +164,7 @@ pinloom_wasm_bench() {
     --toolchain "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$jpeg_prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    "$import_plugins"
+    "$PINLOOM_QT_IMPORT_PLUGINS"
   cmake --build "$build" -j "$jobs"
   # Playwright (playwright-core only: it drives the machine's Chromium, and downloads none).
   (cd "$root/bench/wasm" && npm ci --no-audit --no-fund --loglevel=error)

@@ -92,9 +92,7 @@ configure=(-G Ninja -DCMAKE_BUILD_TYPE=Release --toolchain "$toolchain"
   -DCMAKE_PREFIX_PATH="$qt_prefix;$jpeg_prefix"
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   -DPINLOOM_BOOST_HEADERS="$boost" -DPINLOOM_GTEST_SOURCE_DIR=/usr/src/googletest
-  -DPINLOOM_WINDOWS_LICENCES="$licences" -DPINLOOM_WERROR=ON
-  # Debian's qtbase from 6.8 on imports no plugin targets unless asked (6.4 always does).
-  -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF)
+  -DPINLOOM_WINDOWS_LICENCES="$licences" -DPINLOOM_WERROR=ON "$PINLOOM_QT_IMPORT_PLUGINS")
 cmake -S "$root" -B "$build" "${configure[@]}"
 export WINEPREFIX=$build/wineprefix
 stop_wine() { WINEPREFIX=$build/wineprefix wineserver -k 2>/dev/null || true; }

@@ -87,22 +87,16 @@ async function widgets(page) {
   });
 }
 
-// Waits, frame by frame and at most kWait, for `found` to give something for the widgets.
-async function waitFor(page, what, found) {
+// Waits, frame by frame and at most kWait, for `found` to give something for the widgets (or for
+// what `read` reads of the page).
+async function waitFor(page, what, found, read = widgets) {
   const deadline = Date.now() + kWait;
   for (;;) {
-    const result = found(await widgets(page));
+    const result = found(await read(page));
     if (result) return result;
     if (Date.now() > deadline) throw new Error(`FAILED: no ${what} within ${kWait} ms`);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
   }
-}
-
-// The same for `found` run in the page with ARG.
-async function waitForPage(page, what, found, arg) {
-  const handle = await page.waitForFunction(found, arg, { timeout: kWait, polling: 'raf' })
-    .catch(() => { throw new Error(`FAILED: no ${what} within ${kWait} ms`); });
-  return handle.jsonValue();
 }
 
 // The browser's save picker as the page sees it, standing in for the user's choice: it takes the
@@ -114,7 +108,7 @@ function standInSavePicker() {
     window.pinloomPicked.push(file);
     return {
       createWritable: async () => ({
-        write: async (chunk) => { file.bytes.push(...new Uint8Array(chunk.buffer ?? chunk, chunk.byteOffset ?? 0, chunk.byteLength)); },
+        write: async (chunk) => { file.bytes.push(...new Uint8Array(chunk)); },
         close: async () => { file.closed = true; },
       }),
     };
@@ -146,8 +140,9 @@ const golden = (name) => fs.readFileSync(path.join(args.golden, name));
 // The golden program as the message window shows it: the GBK bytes read as text, one line a line.
 const shown = (bytes) => new TextDecoder('gbk').decode(bytes).replace(/\r\n/g, '\n');
 
-// Generates a program, compares the message window with it and downloads it.
-async function generateAndSave(page, button, file, proposed) {
+// Generates a program, compares the message window with it and saves it: through the browser's
+// save picker (PICKER), or as a download.
+async function generateAndSave(page, button, file, proposed, picker) {
   const before = memo(await widgets(page)).plainText;
   await clickButton(page, button);
   const want = shown(golden(file));
@@ -156,15 +151,11 @@ async function generateAndSave(page, button, file, proposed) {
   check(text === want, `${button} shows tests/golden/${file} in the message window`);
   await screenshot(page, path.basename(file).replace('.', '-'));
   let bytes;
-  // Qt from 6.6 on saves through the browser's save picker where the browser has one; Qt 6.4
-  // always downloads.
-  if (await page.evaluate(() => typeof qtLoad === 'function' && typeof showOpenFilePicker === 'function')) {  // eslint-disable-line no-undef
+  if (picker) {
     const earlier = await page.evaluate(() => pinloomPicked.length);  // eslint-disable-line no-undef
     await clickButton(page, '另存为...');
-    const picked = await waitForPage(page, 'the picked file written and closed', (n) => {
-      const f = pinloomPicked[n];  // eslint-disable-line no-undef
-      return f?.closed ? { name: f.name, bytes: [...f.bytes] } : undefined;
-    }, earlier);
+    const picked = await waitFor(page, 'the picked file written and closed', (f) => f?.closed && f,
+                                 (p) => p.evaluate((n) => pinloomPicked[n], earlier));  // eslint-disable-line no-undef
     check(picked.name === proposed, `另存为... after ${button} offers ${proposed} in the browser's save picker (${picked.name})`);
     bytes = Buffer.from(picked.bytes);
   } else {
@@ -204,6 +195,10 @@ try {
   check(Math.abs(form.x - canvas.x) <= 1 && Math.abs(form.y - canvas.y) <= 1,
         `the window fills the canvas (at ${form.x}, ${form.y})`);
   check(await page.title() === 'Pinloom', 'the page is titled Pinloom');
+  // Which loader the page starts the program with (Qt 6.6 on: qtLoad), and whether the browser
+  // has the File System Access pickers.
+  const loader = await page.evaluate(() => ({ qtLoad: typeof qtLoad === 'function',  // eslint-disable-line no-undef
+                                              picker: typeof showOpenFilePicker === 'function' }));
   const icons = await page.evaluate(() => Promise.all(
     [...document.querySelectorAll('link[rel=icon]')].map((l) => fetch(l.href).then((r) => r.status))));
   check(icons.length > 0 && icons.every((s) => s === 200), `the page's icons are served (${icons})`);
@@ -223,14 +218,17 @@ try {
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
   const named = nodes.filter((n) => !n.ignored && n.name?.value).map((n) => `${n.role?.value}: ${n.name.value}`);
   console.log(`# accessibility tree: ${JSON.stringify(named)}`);
-  const qtsButton = (await page.evaluate(() => typeof qtLoad === 'function'))  // eslint-disable-line no-undef
+  const qtsButton = loader.qtLoad
     ? ['button', 'StaticText', 'InlineTextBox'].map((role) => `${role}: Enable Screen Reader`) : [];
   check(named[0] === 'RootWebArea: Pinloom' && /^image: Pinloom 窗口/.test(named[1]) &&
         JSON.stringify(named.slice(2)) === JSON.stringify(qtsButton),
         `a screen reader gets the page and its canvas, named, and no control (${qtsButton.length ? "but Qt's button" : 'nothing else'})`);
 
-  await generateAndSave(page, '汇编语言', 'default.src', 'VOVEda.src');
-  await generateAndSave(page, 'C 语言', 'default.c', 'VOVEda.c');
+  // Qt from 6.6 on saves through the browser's save picker where the browser has one; Qt 6.4
+  // always downloads.
+  const picker = loader.qtLoad && loader.picker;
+  await generateAndSave(page, '汇编语言', 'default.src', 'VOVEda.src', picker);
+  await generateAndSave(page, 'C 语言', 'default.c', 'VOVEda.c', picker);
 
   // A count above its range: the message box says so, with Qt's Chinese button, and the field
   // takes the highest count once the box is answered.
